@@ -1,0 +1,47 @@
+#include "app/app_options.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::string DefaultSaveDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return (std::filesystem::path(xdg) / "marbles").string();
+    }
+    const char* home = std::getenv("HOME");
+    return (std::filesystem::path(home && *home ? home : ".") / ".local/share/marbles").string();
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"marbles: colour 3D models made of glossy marbles, part by part."};
+    cli.set_version_flag("--version", std::string("marbles ") + MARBLES_VERSION);
+    cli.add_flag("--headless", out.headless, "Run without a window or audio, on a fixed time step");
+    cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--save-dir", out.saveDir, "Folder for the save and preference stores");
+    cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--settings", out.settingsFile, "Build settings file (JSON or TOML)")
+        ->check(CLI::ExistingFile);
+    uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--log", out.logFile, "Also write the log to this file");
+    cli.add_option("--autoplay", out.autoplay, "Open CATEGORY/MODEL and let auto-fill colour it");
+    cli.add_flag("--exit-when-done", out.exitWhenDone, "Exit once the model is finished");
+    cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG at exit");
+    cli.add_flag("--list", out.list, "List the models with their sizes and progress");
+    cli.add_option("--script", out.script, "Play a script of player actions")->check(CLI::ExistingFile);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (seedOpt->count() > 0) out.seed = seed;
+    if (out.saveDir.empty()) out.saveDir = DefaultSaveDir();
+    if (out.contentDir.empty()) out.contentDir = MARBLES_DEFAULT_CONTENT_DIR;
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// Everything the command line can set. Parsed once in main and handed to the game.
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = 0;  // 0: until quit
+    std::string saveDir;
+    std::string contentDir;
+    std::string settingsFile;
+    std::optional<uint64_t> seed;
+    std::string logFile;
+    std::string autoplay;  // CATEGORY/MODEL
+    bool exitWhenDone = false;
+    std::string screenshot;
+    bool list = false;
+    std::string script;
+};
+
+// Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
+
+// $XDG_DATA_HOME/marbles, else ~/.local/share/marbles.
+std::string DefaultSaveDir();
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "engine/timer/delayed_calls.h"
+
+#include <algorithm>
+
+#include "engine/time/clock.h"
+
+namespace engine {
+
+double DelayedCalls::Now(bool realTime) const {
+    return realTime ? clock_.realtimeSinceStartup() : clock_.time();
+}
+
+TimerHandle DelayedCalls::After(double seconds, std::function<void()> fn, ComponentId owner,
+                                bool realTime) {
+    uint64_t id = nextId_++;
+    calls_.push_back(Call{id, Now(realTime) + std::max(0.0, seconds), realTime, owner, std::move(fn)});
+    return TimerHandle{id};
+}
+
+void DelayedCalls::Cancel(TimerHandle handle) {
+    std::erase_if(calls_, [&](const Call& c) { return c.id == handle.id; });
+}
+
+void DelayedCalls::CancelAll(ComponentId owner) {
+    if (!owner) return;
+    std::erase_if(calls_, [&](const Call& c) { return c.owner == owner; });
+}
+
+bool DelayedCalls::IsPending(TimerHandle handle) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == handle.id; });
+}
+
+void DelayedCalls::Tick() {
+    std::vector<std::pair<double, uint64_t>> due;
+    for (const Call& c : calls_) {
+        if (Now(c.realTime) >= c.due - 1e-9) due.emplace_back(c.due, c.id);
+    }
+    std::sort(due.begin(), due.end());
+    for (auto& [when, id] : due) {
+        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
+        if (it == calls_.end()) continue;  // cancelled by an earlier call
+        auto fn = std::move(it->fn);
+        calls_.erase(it);
+        fn();
+    }
+}
+
+}  // namespace engine
