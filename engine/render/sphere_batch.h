@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// One sphere drawn by a SphereBatch, in the batch object's local space.
+struct SphereInstance {
+    glm::vec3 position{0.0f};
+    float radius = 0.5f;
+    uint16_t material = 0;  // index into SphereMaterials
+    uint8_t hidden = 0;     // never drawn: fully enclosed by neighbours
+    uint8_t pad = 0;
+};
+
+// Draws many spheres (the marbles of a model part) moving with its object. The renderer
+// draws all batches in one instanced call and re-uploads only what changed.
+class SphereBatch : public Component {
+public:
+    void SetInstances(std::vector<SphereInstance> instances);
+    const std::vector<SphereInstance>& instances() const { return instances_; }
+    int count() const { return int(instances_.size()); }
+
+    void SetMaterial(int index, uint16_t material);
+    uint16_t material(int index) const { return instances_.at(size_t(index)).material; }
+
+    // Grows whenever instance data changes; the renderer compares against what it uploaded.
+    uint64_t version() const { return version_; }
+    // Changed instances since the last ClearChanges: [first, last], empty when first > last.
+    int firstChanged() const { return firstChanged_; }
+    int lastChanged() const { return lastChanged_; }
+    void ClearChanges();
+
+private:
+    std::vector<SphereInstance> instances_;
+    uint64_t version_ = 1;
+    int firstChanged_ = 0;
+    int lastChanged_ = -1;
+};
+
+}  // namespace engine
