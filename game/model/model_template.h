@@ -1,0 +1,64 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// A model as authored, before preparation: parts in authoring order, each marble with the
+// name of the material it was authored with (its colour number is written in that name).
+struct RawMarble {
+    glm::vec3 localPosition{0.0f};  // relative to its part
+    std::string materialName;
+};
+struct RawPart {
+    std::string name;
+    glm::vec3 localPosition{0.0f};  // relative to the model root; rest heights stay below 0.5
+    std::vector<RawMarble> marbles;
+};
+struct RawModel {
+    std::string type;  // TypeModel value name
+    glm::vec3 vecScale{1.0f};
+    float marbleRadius = 0.05f;
+    float parentYawDegrees = 0;  // rotation of the parts' parent about the vertical axis
+    std::vector<glm::vec3> positionMarkers;  // where falling marbles are thrown from, model space
+    std::vector<RawPart> parts;
+};
+
+// A prepared model template, as shipped: parts ordered lowest first, marbles in their
+// prepared order (a marble's Id is its position), colour numbers already parsed.
+struct TemplateMarble {
+    glm::vec3 localPosition{0.0f};
+    int Number = -1;
+};
+struct TemplatePart {
+    std::string name;
+    int typePart = 0;  // TypePart value: the part's key in the saved record
+    glm::vec3 resetVector3{0.0f};  // rest local position
+    std::vector<TemplateMarble> marbles;
+};
+struct ModelTemplate {
+    std::string type;
+    glm::vec3 vecScale{1.0f};
+    float marbleRadius = 0.05f;
+    std::vector<glm::vec3> positionMarkers;
+    std::vector<TemplatePart> parts;
+
+    int MarbleCount() const;
+    // Distinct colour numbers over all parts, ascending.
+    std::vector<int> ColourNumbers() const;
+};
+
+// Runs the game's preparation of a template (marble colour numbers from material names,
+// marble ordering, part ordering and numbering) on an authored model.
+// Returns nullopt with a message in `error` when a material name cannot be parsed.
+std::optional<ModelTemplate> PrepareTemplate(const RawModel& raw, std::string* error = nullptr);
+
+// The shipped file format ("format": 1). Marbles are a flat array x,y,z,Number per marble.
+nlohmann::ordered_json TemplateToJson(const ModelTemplate& t);
+std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::string* error = nullptr);
+
+}  // namespace game
