@@ -1,30 +1,10 @@
-#include <filesystem>
-#include <iostream>
-
 #include "app/app_options.h"
-#include "engine/app/fixed_step_loop.h"
-#include "engine/core/world.h"
-#include "engine/log/log.h"
+#include "app/commands.h"
 
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
-
-    std::error_code ec;
-    std::filesystem::create_directories(options.saveDir, ec);
-    if (ec) {
-        std::cerr << "marbles: cannot create save folder " << options.saveDir << ": " << ec.message() << "\n";
-        return 1;
-    }
-    if (!options.logFile.empty()) engine::LogToFile(options.logFile);
-
-    engine::World world;
-    if (options.seed) world.random().Seed(*options.seed);
-    world.RegisterScene(0, [](engine::World&) {});
-    world.LoadScene(0);
-
-    engine::FixedStepLoop loop(world);
-    loop.Run(options.frames > 0 ? options.frames : 1);
-    world.SendApplicationQuit();
-    return 0;
+    if (options.list) return app::RunList(options);
+    if (!options.script.empty()) return app::RunScript(options);
+    return app::RunGame(options);
 }
