@@ -1,0 +1,126 @@
+#include "engine/ui/image_store.h"
+
+#include <cstring>
+
+#include <stb_image.h>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+// Resource paths come from content files: keep them inside the root.
+bool SafeRelative(const std::filesystem::path& p) {
+    if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+}  // namespace
+
+ImageStore::ImageStore(World& world) : Subsystem(world) {
+    auto white = std::make_unique<Bitmap>();
+    white->name = "white";
+    white->width = white->height = 1;
+    white->rgba = {255, 255, 255, 255};
+    images_.push_back(std::move(white));
+}
+
+void ImageStore::SetRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    // Misses recorded against the old root may exist under the new one.
+    std::erase_if(loaded_, [](const auto& kv) { return kv.second == kWhiteTexture; });
+}
+
+TextureId ImageStore::Load(std::string_view resourcePath) {
+    std::string key(resourcePath);
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+
+    std::filesystem::path rel(key);
+    TextureId id = kWhiteTexture;
+    if (!SafeRelative(rel)) {
+        Log().warn("image path refused: \"{}\"", key);
+    } else {
+        std::filesystem::path file = root_ / rel;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec) && rel.extension() != ".png") {
+            file += ".png";
+        }
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+        if (!pixels) {
+            Log().warn("image not found or unreadable: \"{}\" ({})", key, stbi_failure_reason());
+        } else {
+            std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
+            stbi_image_free(pixels);
+            id = Create(key, w, h, std::move(rgba));
+        }
+    }
+    loaded_[key] = id;
+    return id;
+}
+
+TextureId ImageStore::Create(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        Log().warn("image \"{}\" refused: {}x{} with {} bytes", name, width, height, rgba.size());
+        return kWhiteTexture;
+    }
+    auto img = std::make_unique<Bitmap>();
+    img->name = std::move(name);
+    img->width = width;
+    img->height = height;
+    img->rgba = std::move(rgba);
+    TextureId id = TextureId(images_.size());
+    byName_[img->name] = id;
+    images_.push_back(std::move(img));
+    return id;
+}
+
+bool ImageStore::Update(TextureId id, int width, int height, std::vector<uint8_t> rgba) {
+    if (id == kWhiteTexture || id >= images_.size() || !images_[id]) return false;
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
+    Bitmap& img = *images_[id];
+    img.width = width;
+    img.height = height;
+    img.rgba = std::move(rgba);
+    ++img.version;
+    return true;
+}
+
+bool ImageStore::UpdateRegion(TextureId id, int x, int y, int width, int height, const uint8_t* rgba) {
+    if (id == kWhiteTexture || id >= images_.size() || !images_[id] || !rgba) return false;
+    Bitmap& img = *images_[id];
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > img.width || y + height > img.height) return false;
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(&img.rgba[(size_t(y + row) * size_t(img.width) + size_t(x)) * 4],
+                    rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
+    }
+    ++img.version;
+    return true;
+}
+
+void ImageStore::Release(TextureId id) {
+    if (id == kWhiteTexture || id >= images_.size() || !images_[id]) return;
+    auto it = byName_.find(images_[id]->name);
+    if (it != byName_.end() && it->second == id) byName_.erase(it);
+    std::erase_if(loaded_, [id](const auto& kv) { return kv.second == id; });
+    images_[id].reset();
+}
+
+const Bitmap* ImageStore::Get(TextureId id) const { return id < images_.size() ? images_[id].get() : nullptr; }
+
+TextureId ImageStore::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? kWhiteTexture : it->second;
+}
+
+std::vector<TextureId> ImageStore::Ids() const {
+    std::vector<TextureId> out;
+    for (size_t i = 0; i < images_.size(); ++i) {
+        if (images_[i]) out.push_back(TextureId(i));
+    }
+    return out;
+}
+
+}  // namespace engine

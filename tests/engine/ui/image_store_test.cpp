@@ -1,0 +1,120 @@
+#include "engine/ui/image_store.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+class ImageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("image_store_test_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root_ / "Sprites");
+        store().SetRoot(root_);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    ImageStore& store() { return world_.Get<ImageStore>(); }
+
+    void WritePng(const std::string& rel, int w, int h, uint8_t red) {
+        std::vector<uint8_t> px(size_t(w * h * 4));
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = red;
+            px[i + 3] = 255;
+        }
+        px[0] = 1;  // marks the top-left pixel
+        ASSERT_TRUE(stbi_write_png((root_ / rel).string().c_str(), w, h, 4, px.data(), w * 4));
+    }
+
+    World world_;
+    std::filesystem::path root_;
+};
+
+TEST_F(ImageStoreTest, WhiteTextureAlwaysExists) {
+    const Bitmap* white = store().Get(kWhiteTexture);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->width, 1);
+    EXPECT_EQ(white->rgba, (std::vector<uint8_t>{255, 255, 255, 255}));
+}
+
+TEST_F(ImageStoreTest, LoadsPngOnceWithOrWithoutExtension) {
+    WritePng("Sprites/coin.png", 3, 2, 200);
+    TextureId a = store().Load("Sprites/coin");
+    TextureId b = store().Load("Sprites/coin");
+    TextureId c = store().Load("Sprites/coin.png");
+    ASSERT_NE(a, kWhiteTexture);
+    EXPECT_EQ(a, b);
+    const Bitmap* img = store().Get(a);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, 3);
+    EXPECT_EQ(img->height, 2);
+    EXPECT_EQ(img->rgba[0], 1);  // top row first
+    EXPECT_EQ(img->rgba[4], 200);
+    EXPECT_EQ(store().Get(c)->width, 3);
+}
+
+TEST_F(ImageStoreTest, MissingOrEscapingPathsGiveWhiteAndLogOnce) {
+    LogCapture log;
+    const char* paths[] = {"Sprites/nothing", "../outside", "/etc/passwd"};
+    for (const char* p : paths) {
+        EXPECT_EQ(store().Load(p), kWhiteTexture) << p;
+        EXPECT_EQ(store().Load(p), kWhiteTexture) << p;
+    }
+    EXPECT_EQ(log.Count("Sprites/nothing"), 1u);
+    EXPECT_EQ(log.Count("../outside"), 1u);
+    EXPECT_EQ(log.Count("/etc/passwd"), 1u);
+}
+
+TEST_F(ImageStoreTest, CorruptFileIsWhite) {
+    std::ofstream(root_ / "Sprites/bad.png") << "not a png";
+    EXPECT_EQ(store().Load("Sprites/bad"), kWhiteTexture);
+}
+
+TEST_F(ImageStoreTest, CreateUpdateAndRegionBumpVersion) {
+    TextureId id = store().Create("atlas", 4, 4, std::vector<uint8_t>(64, 0));
+    ASSERT_NE(id, kWhiteTexture);
+    EXPECT_EQ(store().Find("atlas"), id);
+    uint64_t v = store().Get(id)->version;
+
+    std::vector<uint8_t> block(2 * 2 * 4, 9);
+    ASSERT_TRUE(store().UpdateRegion(id, 2, 1, 2, 2, block.data()));
+    const Bitmap* img = store().Get(id);
+    EXPECT_GT(img->version, v);
+    EXPECT_EQ(img->rgba[(1 * 4 + 2) * 4], 9);
+    EXPECT_EQ(img->rgba[(1 * 4 + 1) * 4], 0);
+    EXPECT_FALSE(store().UpdateRegion(id, 3, 3, 2, 2, block.data()));  // out of bounds
+
+    ASSERT_TRUE(store().Update(id, 1, 1, {1, 2, 3, 4}));
+    EXPECT_EQ(store().Get(id)->width, 1);
+    EXPECT_FALSE(store().Update(id, 2, 2, {1, 2, 3, 4}));  // wrong byte count
+    EXPECT_FALSE(store().Update(kWhiteTexture, 1, 1, {0, 0, 0, 0}));
+}
+
+TEST_F(ImageStoreTest, BadCreateAndReleasedIds) {
+    EXPECT_EQ(store().Create("bad", 2, 2, std::vector<uint8_t>(3)), kWhiteTexture);
+    EXPECT_EQ(store().Create("zero", 0, 0, {}), kWhiteTexture);
+    TextureId id = store().Create("gone", 1, 1, {0, 0, 0, 0});
+    store().Release(id);
+    EXPECT_EQ(store().Get(id), nullptr);
+    EXPECT_EQ(store().Find("gone"), kWhiteTexture);
+    EXPECT_FALSE(store().Update(id, 1, 1, {0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace engine
