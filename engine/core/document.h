@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// A JSON value whose objects keep their insertion order (progress records, content,
+// remote values).
+using Document = nlohmann::ordered_json;
+
+// Parses JSON text without throwing. On failure returns nullopt and, if asked, a message
+// with the byte offset. Objects are built in one pass (no regrowth copies), and nesting
+// deeper than kMaxDocumentDepth is refused so that no later recursive walk can overflow.
+constexpr int kMaxDocumentDepth = 256;
+std::optional<Document> ParseDocument(std::string_view text, std::string* error = nullptr);
+
+// Compact JSON text; invalid UTF-8 in strings is replaced rather than thrown on.
+std::string DumpDocument(const Document& doc);
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/store/save_store.h"
+
+#include <limits>
+
+#include <sqlite3.h>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+using store::Statement;
+using store::StoredType;
+using store::StoredTypeName;
+
+namespace {
+
+constexpr int32_t kSaveStoreAppId = 0x4D534156;  // "MSAV"
+constexpr const char* kLabel = "save store";
+
+// Documents are padded with trailing spaces (still valid JSON) to a power-of-two size.
+// An update of the same size lets SQLite rewrite only the pages whose bytes changed, so
+// a small change to a large record costs a few pages instead of the whole record.
+size_t PaddedSize(size_t n) {
+    size_t cap = 512;
+    while (cap < n) cap *= 2;
+    return cap;
+}
+
+struct RawRow {
+    std::string key;
+    int type = 0;
+    int colType = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    std::string text;
+};
+
+}  // namespace
+
+SaveStore::SaveStore(World& world) : Subsystem(world), kv_(kLabel, kSaveStoreAppId) {
+    if (kv_.OpenMemory()) Prepare();
+}
+
+SaveStore::~SaveStore() = default;
+
+void SaveStore::DropStatements() {
+    for (Statement* s : {&select_, &exists_, &keys_, &upsert_, &remove_, &begin_, &commit_, &rollback_}) *s = Statement();
+}
+
+bool SaveStore::Prepare() {
+    sqlite3* db = kv_.db();
+    select_ = Statement(db, "SELECT type, value FROM kv WHERE key = ?1");
+    exists_ = Statement(db, "SELECT 1 FROM kv WHERE key = ?1");
+    keys_ = Statement(db, "SELECT key FROM kv ORDER BY key");
+    upsert_ = Statement(db,
+                        "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+                        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    remove_ = Statement(db, "DELETE FROM kv WHERE key = ?1");
+    begin_ = Statement(db, "BEGIN IMMEDIATE");
+    commit_ = Statement(db, "COMMIT");
+    rollback_ = Statement(db, "ROLLBACK");
+    return select_ && exists_ && keys_ && upsert_ && remove_ && begin_ && commit_ && rollback_;
+}
+
+bool SaveStore::Open(const std::filesystem::path& file) {
+    if (batchDepth_ > 0) {
+        Log().error("{}: cannot open '{}' inside a batch", kLabel, file.string());
+        return false;
+    }
+    // Values written before the store was opened are newer than the file's.
+    std::vector<RawRow> carried;
+    if (!kv_.isFile() && kv_.db()) {
+        Statement all(kv_.db(), "SELECT key, type, value FROM kv");
+        while (all.Step() == SQLITE_ROW) {
+            sqlite3_stmt* s = all.get();
+            RawRow r;
+            r.key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            r.type = sqlite3_column_int(s, 1);
+            r.colType = sqlite3_column_type(s, 2);
+            r.i = sqlite3_column_int64(s, 2);
+            r.d = sqlite3_column_double(s, 2);
+            if (r.colType == SQLITE_TEXT || r.colType == SQLITE_BLOB) {
+                r.text.assign(reinterpret_cast<const char*>(sqlite3_column_blob(s, 2)), size_t(sqlite3_column_bytes(s, 2)));
+            }
+            carried.push_back(std::move(r));
+        }
+    }
+    DropStatements();
+
+    bool onDisk = kv_.OpenFile(file) && Prepare();
+    if (!onDisk) {
+        Log().error("{}: '{}' cannot be used; keeping values in memory only", kLabel, file.string());
+        if (!kv_.OpenMemory() || !Prepare()) return false;
+    }
+    if (!carried.empty()) {
+        Log().info("{}: {} value(s) saved before opening '{}' carried into it", kLabel, carried.size(),
+                   file.string());
+        Batch batch(*this);
+        for (const RawRow& r : carried) {
+            upsert_.BindText(1, r.key);
+            upsert_.BindInt(2, r.type);
+            if (r.colType == SQLITE_INTEGER) upsert_.BindInt(3, r.i);
+            else if (r.colType == SQLITE_FLOAT) upsert_.BindDouble(3, r.d);
+            else upsert_.BindText(3, r.text);
+            if (upsert_.Step() != SQLITE_DONE) batchFailed_ = true;
+            upsert_.Reset();
+        }
+    }
+    return onDisk;
+}
+
+void SaveStore::Close() {
+    if (!kv_.isFile()) return;
+    DropStatements();
+    if (kv_.OpenMemory()) Prepare();
+}
+
+bool SaveStore::Exists(const std::string& key) const {
+    exists_.BindText(1, key);
+    bool found = exists_.Step() == SQLITE_ROW;
+    exists_.Reset();
+    return found;
+}
+
+std::optional<SaveStore::Value> SaveStore::LoadValue(const std::string& key, StoredType want) const {
+    select_.BindText(1, key);
+    int rc = select_.Step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) Log().error("{}: cannot read '{}': {}", kLabel, key, kv_.LastError());
+        select_.Reset();
+        return std::nullopt;
+    }
+    sqlite3_stmt* s = select_.get();
+    int type = sqlite3_column_int(s, 0);
+    int col = sqlite3_column_type(s, 1);
+    std::optional<Value> out;
+    bool shapeOk = true;
+    if (type != int(want)) {
+        Log().warn("{}: '{}' holds a {}, read as a {}; using the default", kLabel, key, StoredTypeName(type),
+                   StoredTypeName(int(want)));
+        select_.Reset();
+        return std::nullopt;
+    }
+    switch (want) {
+        case StoredType::Bool:
+            shapeOk = col == SQLITE_INTEGER;
+            if (shapeOk) out = Value(std::in_place_type<bool>, sqlite3_column_int64(s, 1) != 0);
+            break;
+        case StoredType::Int: {
+            int64_t v = sqlite3_column_int64(s, 1);
+            shapeOk = col == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
+                      v <= std::numeric_limits<int>::max();
+            if (shapeOk) out = Value(std::in_place_type<int>, int(v));
+            break;
+        }
+        case StoredType::Float:
+            shapeOk = col == SQLITE_FLOAT || col == SQLITE_INTEGER;
+            if (shapeOk) out = Value(std::in_place_type<float>, float(sqlite3_column_double(s, 1)));
+            break;
+        case StoredType::String:
+            shapeOk = col == SQLITE_TEXT;
+            if (shapeOk) {
+                out = Value(std::in_place_type<std::string>, reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                            size_t(sqlite3_column_bytes(s, 1)));
+            }
+            break;
+        case StoredType::Document: {
+            shapeOk = col == SQLITE_TEXT;
+            if (!shapeOk) break;
+            std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                  size_t(sqlite3_column_bytes(s, 1)));
+            while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+            std::string why;
+            auto doc = ParseDocument(text, &why);
+            if (!doc) {
+                Log().error("{}: '{}' holds a damaged document ({}); using the default", kLabel, key, why);
+                select_.Reset();
+                return std::nullopt;
+            }
+            out = Value(std::in_place_type<Document>, std::move(*doc));
+            break;
+        }
+    }
+    select_.Reset();
+    if (!shapeOk) {
+        Log().error("{}: '{}' holds a damaged {} value; using the default", kLabel, key, StoredTypeName(int(want)));
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool SaveStore::SaveValue(const std::string& key, StoredType type, const void* value) {
+    upsert_.BindText(1, key);
+    upsert_.BindInt(2, int(type));
+    switch (type) {
+        case StoredType::Bool: upsert_.BindInt(3, *static_cast<const bool*>(value) ? 1 : 0); break;
+        case StoredType::Int: upsert_.BindInt(3, *static_cast<const int*>(value)); break;
+        case StoredType::Float: upsert_.BindDouble(3, *static_cast<const float*>(value)); break;
+        case StoredType::String: upsert_.BindText(3, *static_cast<const std::string*>(value)); break;
+        case StoredType::Document: {
+            scratch_ = DumpDocument(*static_cast<const Document*>(value));
+            scratch_.resize(PaddedSize(scratch_.size()), ' ');
+            upsert_.BindText(3, scratch_);
+            break;
+        }
+    }
+    int rc = upsert_.Step();
+    upsert_.Reset();
+    if (rc != SQLITE_DONE) {
+        Log().error("{}: cannot save '{}': {}", kLabel, key, kv_.LastError());
+        if (batchDepth_ > 0) batchFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void SaveStore::Delete(const std::string& key) {
+    remove_.BindText(1, key);
+    int rc = remove_.Step();
+    remove_.Reset();
+    if (rc != SQLITE_DONE) {
+        Log().error("{}: cannot delete '{}': {}", kLabel, key, kv_.LastError());
+        if (batchDepth_ > 0) batchFailed_ = true;
+    }
+}
+
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> out;
+    while (keys_.Step() == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys_.get(), 0)));
+    keys_.Reset();
+    return out;
+}
+
+bool SaveStore::Begin() {
+    if (batchDepth_++ > 0) return true;
+    batchFailed_ = false;
+    int rc = begin_.Step();
+    begin_.Reset();
+    if (rc != SQLITE_DONE) {
+        Log().error("{}: cannot start a batch: {}", kLabel, kv_.LastError());
+        batchFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void SaveStore::End() {
+    if (--batchDepth_ > 0) return;
+    if (sqlite3_get_autocommit(kv_.db())) return;  // BEGIN failed; nothing to finish
+    if (!batchFailed_) {
+        int rc = commit_.Step();
+        commit_.Reset();
+        if (rc == SQLITE_DONE) return;
+        Log().error("{}: cannot commit a batch: {}", kLabel, kv_.LastError());
+    } else {
+        Log().error("{}: a write in the batch failed; none of the batch is kept", kLabel);
+    }
+    rollback_.Step();
+    rollback_.Reset();
+}
+
+SaveStore::Batch::Batch(SaveStore& store) : store_(&store) { store_->Begin(); }
+SaveStore::Batch::~Batch() { store_->End(); }
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/core/document.h"
+#include "engine/core/subsystem.h"
+#include "engine/store/sqlite_file.h"
+
+namespace engine {
+
+// Typed values under string keys, kept in an SQLite file (write-ahead log, full sync: a
+// value is on disk when Save returns). Works in memory until Open. Types: bool, int,
+// float, std::string and Document (kept as JSON text, key order preserved).
+//
+// Reading a key as another type than it was saved as gives the default (or nullopt) and a
+// log line. A file that is not a usable store is moved aside as
+// "<name>.corrupt-<timestamp>" with one log line, and a fresh store takes its place.
+class SaveStore : public Subsystem {
+public:
+    using Value = std::variant<bool, int, float, std::string, Document>;
+    template <class T>
+    static constexpr bool kStorable = std::is_same_v<T, bool> || std::is_same_v<T, int> ||
+                                      std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
+                                      std::is_same_v<T, Document>;
+
+    explicit SaveStore(World& world);
+    ~SaveStore() override;
+
+    // Switches to the file (created if missing). Values saved in memory before are carried
+    // into it. False when the file cannot be used at all: the store then stays in memory.
+    bool Open(const std::filesystem::path& file);
+    void Close();
+    bool isOpenOnDisk() const { return kv_.isFile(); }
+    const std::filesystem::path& file() const { return kv_.file(); }
+    // Set when Open found an unusable file and moved it aside.
+    const std::optional<std::filesystem::path>& movedAside() const { return kv_.movedAside(); }
+
+    bool Exists(const std::string& key) const;
+
+    template <class T>
+    std::optional<T> Load(const std::string& key) const {
+        static_assert(kStorable<T>, "SaveStore holds bool, int, float, std::string or Document");
+        auto v = LoadValue(key, TypeOf<T>());
+        if (!v) return std::nullopt;
+        return std::get<T>(std::move(*v));
+    }
+    template <class T>
+    T Load(const std::string& key, T def) const {
+        auto v = Load<T>(key);
+        return v ? std::move(*v) : std::move(def);
+    }
+    std::string Load(const std::string& key, const char* def) const { return Load<std::string>(key, def); }
+
+    // False (with a log line) when the value could not be written.
+    template <class T>
+    bool Save(const std::string& key, const T& value) {
+        static_assert(kStorable<T>, "SaveStore holds bool, int, float, std::string or Document");
+        return SaveValue(key, TypeOf<T>(), &value);
+    }
+    bool Save(const std::string& key, const char* value) { return Save<std::string>(key, value); }
+
+    void Delete(const std::string& key);
+    std::vector<std::string> Keys() const;
+
+    // Groups writes into one transaction, committed when the last open Batch ends (nested
+    // batches join the outer one). If any write in it fails, none of them is kept.
+    class Batch {
+    public:
+        explicit Batch(SaveStore& store);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+
+    private:
+        SaveStore* store_;
+    };
+    [[nodiscard]] Batch Transaction() { return Batch(*this); }
+
+private:
+    template <class T>
+    static constexpr store::StoredType TypeOf() {
+        if constexpr (std::is_same_v<T, bool>) return store::StoredType::Bool;
+        if constexpr (std::is_same_v<T, int>) return store::StoredType::Int;
+        if constexpr (std::is_same_v<T, float>) return store::StoredType::Float;
+        if constexpr (std::is_same_v<T, std::string>) return store::StoredType::String;
+        if constexpr (std::is_same_v<T, Document>) return store::StoredType::Document;
+    }
+
+    bool Prepare();
+    void DropStatements();
+    std::optional<Value> LoadValue(const std::string& key, store::StoredType want) const;
+    bool SaveValue(const std::string& key, store::StoredType type, const void* value);
+    bool Begin();
+    void End();
+
+    store::KvFile kv_;
+    mutable store::Statement select_, exists_, keys_;
+    store::Statement upsert_, remove_, begin_, commit_, rollback_;
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
+    std::string scratch_;
+};
+
+}  // namespace engine

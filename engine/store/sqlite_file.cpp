@@ -1,0 +1,293 @@
+#include "engine/store/sqlite_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "engine/log/log.h"
+
+namespace engine::store {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(sqlite3* db, std::string_view sql) {
+    if (sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
+        SQLITE_OK) {
+        Log().error("store: cannot prepare '{}': {}", sql, sqlite3_errmsg(db));
+        stmt_ = nullptr;
+    }
+}
+Statement::Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        stmt_ = o.stmt_;
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+void Statement::BindText(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_STATIC);
+}
+void Statement::BindInt(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::BindDouble(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+int Statement::Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+void Statement::Reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+const char* StoredTypeName(int type) {
+    switch (StoredType(type)) {
+        case StoredType::Bool: return "bool";
+        case StoredType::Int: return "int";
+        case StoredType::Float: return "float";
+        case StoredType::String: return "string";
+        case StoredType::Document: return "document";
+    }
+    return "unknown";
+}
+
+// ---------------------------------------------------------------- KvFile
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB)";
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+void SyncPath(const fs::path& p, bool directory) {
+    int fd = ::open(p.c_str(), directory ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// One text result of a pragma or query; nullopt (with the message) on error.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string* error) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(db);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        out = t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    } else if (rc == SQLITE_DONE) {
+        out = std::string();
+    } else if (error) {
+        *error = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+}  // namespace
+
+KvFile::~KvFile() { Close(); }
+
+void KvFile::Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    file_.clear();
+}
+
+std::string KvFile::LastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
+
+bool KvFile::Exec(const char* sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        Log().error("{}: '{}' failed: {}", label_, sql, msg ? msg : "?");
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool KvFile::OpenMemory() {
+    Close();
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        Log().error("{}: cannot open a memory store", label_);
+        Close();
+        return false;
+    }
+    return Exec(kCreateTable);
+}
+
+bool KvFile::Configure(bool durable) {
+    std::string why;
+    auto mode = QueryText(db_, "PRAGMA journal_mode=WAL", &why);
+    if (!mode || *mode != "wal") return false;
+    // FULL: a commit is on disk when Save returns; WAL keeps that to one sync per commit.
+    if (durable && !Exec("PRAGMA synchronous=FULL")) return false;
+    sqlite3_busy_timeout(db_, 250);
+    return true;
+}
+
+std::string KvFile::Validate() {
+    std::string err;
+    auto appId = QueryText(db_, "PRAGMA application_id", &err);
+    if (!appId) return err;
+    if (*appId != std::to_string(appId_)) return "not a " + label_ + " file";
+    auto version = QueryText(db_, "PRAGMA user_version", &err);
+    if (!version) return err;
+    if (*version != std::to_string(kSchemaVersion)) return "schema version " + *version;
+
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        return sqlite3_errmsg(db_);
+    }
+    std::string columns;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        columns += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        columns += ',';
+    }
+    sqlite3_finalize(stmt);
+    if (columns != "key,type,value,") return "wrong schema";
+
+    auto check = QueryText(db_, "PRAGMA quick_check", &err);
+    if (!check) return err;
+    if (*check != "ok") return "damaged: " + *check;
+    return {};
+}
+
+bool KvFile::OpenExisting(const fs::path& file, std::string* why) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        Close();
+        return false;
+    }
+    if (!Configure(true)) {
+        *why = sqlite3_errmsg(db_);
+        if (why->empty() || *why == "not an error") *why = "cannot use write-ahead logging";
+        Close();
+        return false;
+    }
+    *why = Validate();
+    if (!why->empty()) {
+        Close();
+        return false;
+    }
+    file_ = file;
+    return true;
+}
+
+bool KvFile::CreateFresh(const fs::path& file) {
+    // Built beside the target and renamed into place, so a crash never leaves a
+    // half-made store under the real name.
+    fs::path tmp = WithSuffix(file, ".new");
+    std::error_code ec;
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) fs::remove(WithSuffix(tmp, s), ec);
+    for (const char* s : {"-wal", "-shm"}) {
+        if (Exists(WithSuffix(file, s))) {
+            Log().warn("{}: removing '{}' left without its store", label_, WithSuffix(file, s).string());
+            fs::remove(WithSuffix(file, s), ec);
+        }
+    }
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        std::string sql = "PRAGMA synchronous=FULL; BEGIN; PRAGMA application_id=" + std::to_string(appId_) +
+                          "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + kCreateTable +
+                          "; COMMIT; PRAGMA journal_mode=WAL;";
+        ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!ok) Log().error("{}: cannot create '{}': {}", label_, tmp.string(), db ? sqlite3_errmsg(db) : "?");
+    if (db) sqlite3_close_v2(db);
+    if (!ok) return false;
+    SyncPath(tmp, false);
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        Log().error("{}: cannot create '{}': {}", label_, file.string(), ec.message());
+        return false;
+    }
+    SyncPath(file.parent_path().empty() ? fs::path(".") : file.parent_path(), true);
+    return true;
+}
+
+std::optional<fs::path> KvFile::MoveAside(const fs::path& file) {
+    fs::path target = WithSuffix(file, ".corrupt-" + UtcStamp());
+    for (int n = 2; Exists(target); ++n) target = WithSuffix(file, ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        Log().error("{}: cannot move '{}' aside: {}", label_, file.string(), ec.message());
+        return std::nullopt;
+    }
+    // The journal belongs to the damaged file; keep them together so both can be examined.
+    for (const char* s : {"-wal", "-journal"}) {
+        if (Exists(WithSuffix(file, s))) fs::rename(WithSuffix(file, s), WithSuffix(target, s), ec);
+    }
+    fs::remove(WithSuffix(file, "-shm"), ec);
+    SyncPath(file.parent_path().empty() ? fs::path(".") : file.parent_path(), true);
+    return target;
+}
+
+bool KvFile::OpenFile(const fs::path& file) {
+    Close();
+    movedAside_.reset();
+    std::error_code ec;
+    if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        Log().error("{}: cannot create folder '{}': {}", label_, file.parent_path().string(), ec.message());
+        return false;
+    }
+
+    std::string why;
+    if (!Exists(file)) {
+        if (!CreateFresh(file)) return false;
+    } else if (!fs::is_regular_file(file, ec)) {
+        why = "not a regular file";
+    } else if (fs::file_size(file, ec) == 0) {
+        why = "empty file";
+    }
+    if (why.empty() && OpenExisting(file, &why)) return true;
+
+    movedAside_ = MoveAside(file);
+    if (!movedAside_) return false;
+    Log().warn("{}: '{}' is unusable ({}); moved aside to '{}', starting a fresh store", label_, file.string(), why,
+               movedAside_->string());
+    if (!CreateFresh(file)) return false;
+    std::string again;
+    if (!OpenExisting(file, &again)) {
+        Log().error("{}: fresh store '{}' cannot be opened: {}", label_, file.string(), again);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::store
