@@ -191,14 +191,15 @@ bool KvFile::OpenExisting(const fs::path& file, std::string* why) {
         Close();
         return false;
     }
-    if (!Configure(true)) {
-        *why = sqlite3_errmsg(db_);
-        if (why->empty() || *why == "not an error") *why = "cannot use write-ahead logging";
+    // Checked before anything is changed, so a file that is not ours is kept as it was.
+    *why = Validate();
+    if (!why->empty()) {
         Close();
         return false;
     }
-    *why = Validate();
-    if (!why->empty()) {
+    if (!Configure(true)) {
+        *why = sqlite3_errmsg(db_);
+        if (why->empty() || *why == "not an error") *why = "cannot use write-ahead logging";
         Close();
         return false;
     }
