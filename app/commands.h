@@ -1,11 +1,22 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/app_options.h"
+#include "engine/platform/platform.h"
 
 namespace app {
+
+// Opens the desktop platform (window, GL, sound device); null with a reason when it cannot.
+using PlatformFactory =
+    std::function<std::unique_ptr<engine::Platform>(const engine::PlatformOptions&, std::string* error)>;
 
 // Each returns the process exit code.
 int RunList(const AppOptions& options);    // --list
 int RunScript(const AppOptions& options);  // --script FILE
-int RunGame(const AppOptions& options);    // the game, windowed or --headless
+// The game, windowed through `desktop` or with --headless. A build without a desktop
+// backend passes no factory and can only run headless.
+int RunGame(const AppOptions& options, const PlatformFactory& desktop = {});
 
 }  // namespace app

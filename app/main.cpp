@@ -1,10 +1,20 @@
 #include "app/app_options.h"
 #include "app/commands.h"
 
+#if MARBLES_HAS_DESKTOP
+#include "engine/platform/sdl/sdl_platform.h"
+#endif
+
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
     if (options.list) return app::RunList(options);
     if (!options.script.empty()) return app::RunScript(options);
-    return app::RunGame(options);
+    app::PlatformFactory desktop;
+#if MARBLES_HAS_DESKTOP
+    desktop = [](const engine::PlatformOptions& o, std::string* error) -> std::unique_ptr<engine::Platform> {
+        return engine::SdlPlatform::Create(o, error);
+    };
+#endif
+    return app::RunGame(options, desktop);
 }

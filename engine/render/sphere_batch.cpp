@@ -1,12 +1,23 @@
 #include "engine/render/sphere_batch.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
+namespace {
+// Versions are unique across all batches of all worlds, so a renderer's cache keyed by
+// component id never mistakes a new batch for an old one whose id it reuses.
+std::atomic<uint64_t> g_nextVersion{1};
+}  // namespace
+
+uint64_t SphereBatch::NextVersion() { return g_nextVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+SphereBatch::SphereBatch() : version_(NextVersion()) {}
+
 void SphereBatch::SetInstances(std::vector<SphereInstance> instances) {
     instances_ = std::move(instances);
-    ++version_;
+    version_ = NextVersion();
     firstChanged_ = 0;
     lastChanged_ = int(instances_.size()) - 1;
 }
@@ -16,7 +27,7 @@ void SphereBatch::SetMaterial(int index, uint16_t material) {
     auto& inst = instances_[size_t(index)];
     if (inst.material == material) return;
     inst.material = material;
-    ++version_;
+    version_ = NextVersion();
     if (firstChanged_ > lastChanged_) {
         firstChanged_ = lastChanged_ = index;
     } else {

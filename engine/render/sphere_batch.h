@@ -21,6 +21,8 @@ struct SphereInstance {
 // draws all batches in one instanced call and re-uploads only what changed.
 class SphereBatch : public Component {
 public:
+    SphereBatch();
+
     void SetInstances(std::vector<SphereInstance> instances);
     const std::vector<SphereInstance>& instances() const { return instances_; }
     int count() const { return int(instances_.size()); }
@@ -28,7 +30,8 @@ public:
     void SetMaterial(int index, uint16_t material);
     uint16_t material(int index) const { return instances_.at(size_t(index)).material; }
 
-    // Grows whenever instance data changes; the renderer compares against what it uploaded.
+    // Grows whenever instance data changes, and is never shared with another batch; the
+    // renderer compares it against what it uploaded.
     uint64_t version() const { return version_; }
     // Changed instances since the last ClearChanges: [first, last], empty when first > last.
     int firstChanged() const { return firstChanged_; }
@@ -36,8 +39,10 @@ public:
     void ClearChanges();
 
 private:
+    static uint64_t NextVersion();
+
     std::vector<SphereInstance> instances_;
-    uint64_t version_ = 1;
+    uint64_t version_;
     int firstChanged_ = 0;
     int lastChanged_ = -1;
 };

@@ -1,0 +1,86 @@
+#include "engine/app/platform_loop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/fixed_step_loop.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_frame_builder.h"
+#include "engine/scene/camera.h"
+
+namespace engine {
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+}
+
+void PlatformLoop::SyncCameras() {
+    for (Camera* cam : world_.FindObjectsOfType<Camera>(true)) {
+        cam->SetPixelSize(platform_.canvasWidth(), platform_.canvasHeight());
+    }
+}
+
+bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {
+    int events = platform_.PollEvents(world_, waitSeconds);
+    SyncCameras();
+    world_.Tick(frameSeconds);
+    // Scene loads during the tick may have made new cameras.
+    SyncCameras();
+    GatherRenderFrame(world_, frame_);
+    bool changed = platform_.TakeRedrawRequest() || !drewOnce_ || frame_.signature != lastSignature_;
+    if (events > 0 || changed) {
+        quietTicks_ = 0;
+    } else {
+        ++quietTicks_;
+    }
+    if (!changed) {
+        ++idleTicks_;
+        return false;
+    }
+    platform_.renderer().Render(frame_);
+    platform_.Present();
+    lastSignature_ = frame_.signature;
+    drewOnce_ = true;
+    ++framesDrawn_;
+    return true;
+}
+
+int64_t PlatformLoop::Run(const Options& options, const std::function<bool()>& done) {
+    int64_t ticks = 0;
+    auto last = SteadyClock::now();
+    double pace = platform_.vsync() || platform_.refreshRate() <= 0 ? 0.0 : 1.0 / platform_.refreshRate();
+    while ((options.maxFrames <= 0 || ticks < options.maxFrames) && !world_.quitRequested()) {
+        if (done && done()) break;
+        auto frameStart = SteadyClock::now();
+        double seconds;
+        double wait = 0;
+        if (options.fixedStep) {
+            seconds = FixedStepLoop::kStep;
+        } else {
+            seconds = std::chrono::duration<double>(frameStart - last).count();
+            // Two quiet ticks in a row: nothing is moving, so sleep until something happens.
+            if (quietTicks_ >= 2) wait = options.idleWait;
+        }
+        last = frameStart;
+        bool drew = Step(seconds, wait);
+        ++ticks;
+        if (!options.fixedStep && drew && pace > 0) {
+            // No vsync: keep to the display rate instead of spinning the CPU.
+            auto next = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
+                                         std::chrono::duration<double>(pace));
+            std::this_thread::sleep_until(next);
+        }
+        if (options.fixedStep) last = SteadyClock::now();
+    }
+    return ticks;
+}
+
+bool PlatformLoop::Capture(FrameImage& out) {
+    SyncCameras();
+    GatherRenderFrame(world_, frame_);
+    platform_.renderer().Render(frame_);
+    return platform_.renderer().ReadPixels(out);
+}
+
+}  // namespace engine

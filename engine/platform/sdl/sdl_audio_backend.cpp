@@ -1,0 +1,95 @@
+#include "engine/platform/sdl/sdl_audio_backend.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kChannels = 16;
+int MixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) + 0.5f); }
+}  // namespace
+
+std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log().warn("audio: no sound device ({}); playing silently", SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log().warn("audio: no sound device ({}); playing silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    const char* driver = SDL_GetCurrentAudioDriver();
+    b->description_ = std::string("SDL_mixer on ") + (driver ? driver : "unknown driver");
+    return b;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& [name, m] : music_) Mix_FreeMusic(m);
+    for (auto& [name, c] : effects_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioBackend::LoadEffect(const std::string& clip, const std::string& file) {
+    if (effects_.count(clip)) return true;
+    if (file.empty()) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        Log().warn("audio: cannot read {}: {}", file, Mix_GetError());
+        return false;
+    }
+    effects_[clip] = chunk;
+    return true;
+}
+
+bool SdlAudioBackend::LoadMusic(const std::string& clip, const std::string& file) {
+    if (music_.count(clip)) return true;
+    if (file.empty()) return false;
+    Mix_Music* m = Mix_LoadMUS(file.c_str());
+    if (!m) {
+        Log().warn("audio: cannot read {}: {}", file, Mix_GetError());
+        return false;
+    }
+    music_[clip] = m;
+    return true;
+}
+
+void SdlAudioBackend::PlayEffect(const std::string& clip, float volume) {
+    auto it = effects_.find(clip);
+    if (it == effects_.end()) return;
+    // Pick the channel first so its volume is set before the sound starts.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) channel = Mix_GroupOldest(-1);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, it->second, 0);
+}
+
+void SdlAudioBackend::StopEffects() { Mix_HaltChannel(-1); }
+
+void SdlAudioBackend::PlayMusic(const std::string& clip, bool loop, float volume) {
+    auto it = music_.find(clip);
+    if (it == music_.end()) return;
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(it->second, loop ? -1 : 1) != 0) Log().warn("audio: cannot play {}: {}", clip, Mix_GetError());
+}
+
+void SdlAudioBackend::PauseMusic() { Mix_PauseMusic(); }
+void SdlAudioBackend::ResumeMusic() { Mix_ResumeMusic(); }
+void SdlAudioBackend::StopMusic() { Mix_HaltMusic(); }
+void SdlAudioBackend::SetMusicVolume(float volume) { Mix_VolumeMusic(MixVolume(volume)); }
+
+}  // namespace engine

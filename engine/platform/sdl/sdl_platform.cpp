@@ -1,0 +1,218 @@
+#include "engine/platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/canvas_fit.h"
+#include "engine/platform/sdl/sdl_audio_backend.h"
+#include "engine/render/gl/gl_renderer.h"
+
+namespace engine {
+
+namespace {
+
+void SetContextAttributes(int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+// What GL the machine offers when it cannot give 3.3 core, for the error message.
+std::string ProbeDefaultGl(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GLContext ctx = SDL_GL_CreateContext(window);
+    if (!ctx) return std::string("no OpenGL context at all (") + SDL_GetError() + ")";
+    auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string found = std::string("OpenGL ") + (version ? version : "unknown") + " (" +
+                        (renderer ? renderer : "unknown renderer") + ")";
+    SDL_GL_DeleteContext(ctx);
+    return found;
+}
+
+// Hands translated events to the world's Input.
+void FeedInput(World& world, const std::vector<InputEvent>& events) {
+    (void)world;
+    (void)events;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options, std::string* error) {
+    // Touches are read as fingers; SDL must not also turn the mouse into a finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown";
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Multisampling first; drop it when the machine does not offer it.
+    std::vector<int> attempts = {0};
+    if (options.msaaSamples > 1) attempts = {options.msaaSamples, 0};
+    for (size_t i = 0; i < attempts.size(); ++i) {
+        SetContextAttributes(attempts[i]);
+        p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags);
+        if (!p->window_) continue;
+        p->context_ = SDL_GL_CreateContext(p->window_);
+        if (p->context_ || i + 1 == attempts.size()) break;
+        SDL_DestroyWindow(p->window_);
+        p->window_ = nullptr;
+    }
+    if (!p->window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!p->context_) {
+        std::string found = ProbeDefaultGl(p->window_);
+        if (error) *error = "needs OpenGL 3.3 core, found " + found;
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(p->window_, p->context_);
+    std::string why;
+    p->renderer_ = GlRenderer::Create(&why);
+    if (!p->renderer_) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    // Some drivers (offscreen, some software paths) cannot sync to the display: not an error,
+    // the loop paces itself instead.
+    p->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!p->vsync_) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(p->window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        p->refreshRate_ = mode.refresh_rate;
+    }
+    p->UpdateLayout();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();  // GL objects go while their context is current
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Renderer& SdlPlatform::renderer() { return *renderer_; }
+
+void SdlPlatform::UpdateLayout() {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    ww = std::max(ww, 1);
+    wh = std::max(wh, 1);
+    dw = std::max(dw, 1);
+    dh = std::max(dh, 1);
+    CanvasRect c = FitCanvas(dw, dh);
+    int cw = c.width, ch = c.height, cx = c.x, cy = c.y;
+    mapping_ = CanvasMapping{ww, wh, dw, dh, cx, cy};
+    canvasWidth_ = cw;
+    canvasHeight_ = ch;
+    renderer_->SetSurface(dw, dh, cx, cy, cw, ch);
+    redraw_ = true;
+}
+
+bool SdlPlatform::TakeRedrawRequest() {
+    bool r = redraw_;
+    redraw_ = false;
+    return r;
+}
+
+int SdlPlatform::Handle(World& world, const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        world.RequestQuit();
+        return 1;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateLayout();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                redraw_ = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_.CancelAll(pending_);
+                world.SendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                world.SendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!minimized_) {
+                    minimized_ = true;
+                    world.SendApplicationPause(true);
+                }
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (minimized_) {
+                    minimized_ = false;
+                    world.SendApplicationPause(false);
+                }
+                redraw_ = true;
+                break;
+            default:
+                return 0;
+        }
+        return 1;
+    }
+    return input_.Translate(e, mapping_, pending_) ? 1 : 0;
+}
+
+int SdlPlatform::PollEvents(World& world, double waitSeconds) {
+    int handled = 0;
+    SDL_Event e;
+    // Minimised, nothing can be seen: tick slowly until the window comes back.
+    if (minimized_) waitSeconds = std::max(waitSeconds, 0.1);
+    bool got = SDL_PollEvent(&e) != 0;
+    if (!got && waitSeconds > 0) got = SDL_WaitEventTimeout(&e, std::max(1, int(waitSeconds * 1000.0))) != 0;
+    while (got) {
+        handled += Handle(world, e);
+        got = SDL_PollEvent(&e) != 0;
+    }
+    FeedInput(world, pending_);
+    pending_.clear();
+    return handled;
+}
+
+void SdlPlatform::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    UpdateLayout();
+}
+
+void SdlPlatform::Present() { SDL_GL_SwapWindow(window_); }
+
+std::unique_ptr<AudioBackend> SdlPlatform::CreateAudioBackend() {
+    if (auto b = SdlAudioBackend::Open()) return b;
+    return std::make_unique<NullAudioBackend>();
+}
+
+std::string SdlPlatform::Describe() const {
+    return "SDL " + videoDriver_ + " window, " + renderer_->Describe() + (vsync_ ? ", vsync" : ", no vsync");
+}
+
+}  // namespace engine

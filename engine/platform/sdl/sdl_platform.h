@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_input_translator.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class GlRenderer;
+
+// A resizable SDL2 window with an OpenGL 3.3 core context; the 9:16 canvas is letterboxed
+// into it at full drawable resolution.
+class SdlPlatform : public Platform {
+public:
+    // Returns null with a one-line reason when there is no window system or no GL 3.3 core.
+    static std::unique_ptr<SdlPlatform> Create(const PlatformOptions& options, std::string* error);
+    ~SdlPlatform() override;
+
+    int PollEvents(World& world, double waitSeconds) override;
+    int canvasWidth() const override { return canvasWidth_; }
+    int canvasHeight() const override { return canvasHeight_; }
+    Renderer& renderer() override;
+    void Present() override;
+    bool vsync() const override { return vsync_; }
+    double refreshRate() const override { return refreshRate_; }
+    bool TakeRedrawRequest() override;
+    std::unique_ptr<AudioBackend> CreateAudioBackend() override;
+    std::string Describe() const override;
+
+    // Sets the window's size (tools and tests; players drag the window's edges).
+    void Resize(int width, int height);
+
+private:
+    SdlPlatform() = default;
+    void UpdateLayout();
+    // Returns 1 when the event was handled.
+    int Handle(World& world, const union SDL_Event& e);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    SdlInputTranslator input_;
+    std::vector<InputEvent> pending_;
+    CanvasMapping mapping_;
+    int canvasWidth_ = 540, canvasHeight_ = 960;
+    bool vsync_ = false;
+    double refreshRate_ = 60;
+    bool minimized_ = false;
+    bool redraw_ = true;
+    std::string videoDriver_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+namespace engine::gl_shaders {
+
+// One quad per sphere, facing the eye and just large enough to cover the sphere's silhouette.
+inline constexpr const char* kSphereVertex = R"(#version 330 core
+layout(location = 0) in vec4 aSphere;  // local centre, radius
+layout(location = 1) in uvec2 aIds;    // material, batch
+uniform samplerBuffer uBatches;        // per batch: 3 rows of model-view, (scale, visible, 0, 0)
+uniform samplerBuffer uMaterials;      // per material: colour, (gloss, 0, 0, 0)
+uniform int uMaterialCount;
+uniform mat4 uProjection;
+out vec3 vRay;
+flat out vec4 vSphere;  // view-space centre, radius
+flat out vec4 vColor;
+flat out float vGloss;
+void main() {
+    int b = int(aIds.y) * 4;
+    vec4 extra = texelFetch(uBatches, b + 3);
+    vec4 p = vec4(aSphere.xyz, 1.0);
+    vec3 c = vec3(dot(texelFetch(uBatches, b), p), dot(texelFetch(uBatches, b + 1), p),
+                  dot(texelFetch(uBatches, b + 2), p));
+    float r = aSphere.w * extra.x;
+    float d2 = dot(c, c);
+    // Hidden batches, spheres behind the eye or around it: a point outside the clip volume.
+    if (extra.y < 0.5 || c.z >= 0.0 || d2 <= r * r * 1.0001) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    float d = sqrt(d2);
+    vec3 w = -c / d;
+    vec3 up = abs(w.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 u = normalize(cross(up, w));
+    vec3 v = cross(w, u);
+    // Half-size of the silhouette cone where it crosses the centre's plane, plus a pixel's
+    // worth of margin for the smoothed edge.
+    float s = r * d / sqrt(d2 - r * r) * 1.04;
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 q = c + s * (corner.x * u + corner.y * v);
+    vRay = q;
+    vSphere = vec4(c, r);
+    int m = clamp(int(aIds.x), 0, max(uMaterialCount - 1, 0)) * 2;
+    vColor = uMaterialCount > 0 ? texelFetch(uMaterials, m) : vec4(1.0, 0.0, 1.0, 1.0);
+    vGloss = uMaterialCount > 0 ? texelFetch(uMaterials, m + 1).x : 0.5;
+    gl_Position = uProjection * vec4(q, 1.0);
+}
+)";
+
+// Ray-sphere hit per pixel: exact normal and depth, so touching spheres cut each other
+// correctly. Lighting is Blinn-Phong with a hemisphere ambient, a fill light, a rim and a
+// cheap darkening where a sphere curves away towards its neighbours.
+inline constexpr const char* kSphereFragment = R"(#version 330 core
+in vec3 vRay;
+flat in vec4 vSphere;
+flat in vec4 vColor;
+flat in float vGloss;
+uniform vec2 uDepth;        // projection terms: clip z = uDepth.x * z + uDepth.y, clip w = -z
+uniform bool uAntialias;    // edge coverage into alpha (alpha-to-coverage is on)
+uniform vec3 uLight;        // view space, towards the key light
+uniform vec3 uFill;         // view space, towards the fill light
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vRay);
+    vec3 c = vSphere.xyz;
+    float r = vSphere.w;
+    float b = dot(dir, c);
+    float disc = b * b - dot(c, c) + r * r;
+    float coverage = 1.0;
+    if (uAntialias) {
+        // disc falls off linearly across the silhouette: one pixel of ramp.
+        float w = max(fwidth(disc), 1e-12);
+        coverage = clamp(0.5 + disc / w, 0.0, 1.0);
+        if (coverage <= 0.0) discard;
+    } else if (disc < 0.0) {
+        discard;
+    }
+    float t = b - sqrt(max(disc, 0.0));
+    vec3 p = dir * t;
+    vec3 n = (p - c) / r;
+    gl_FragDepth = 0.5 + 0.5 * (uDepth.x * p.z + uDepth.y) / (-p.z);
+
+    vec3 v = -dir;
+    float ndv = clamp(dot(n, v), 0.0, 1.0);
+    vec3 base = vColor.rgb;
+    float key = max((dot(n, uLight) + 0.25) / 1.25, 0.0);
+    float fill = max(dot(n, uFill), 0.0);
+    vec3 ambient = mix(vec3(0.22, 0.21, 0.24), vec3(0.46, 0.48, 0.54), 0.5 + 0.5 * n.y);
+    float contact = mix(0.6, 1.0, smoothstep(0.0, 0.55, ndv));
+    vec3 h = normalize(uLight + v);
+    float shininess = mix(12.0, 140.0, vGloss);
+    float spec = pow(max(dot(n, h), 0.0), shininess) * mix(0.12, 0.85, vGloss);
+    float rim = pow(1.0 - ndv, 3.0) * mix(0.06, 0.28, vGloss);
+    vec3 col = base * (ambient * contact + 0.72 * key + 0.18 * fill) + vec3(spec) +
+               rim * vec3(0.85, 0.9, 1.0);
+    fragColor = vec4(min(col, vec3(1.0)), coverage);
+}
+)";
+
+}  // namespace engine::gl_shaders

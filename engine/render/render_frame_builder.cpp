@@ -1,0 +1,98 @@
+#include "engine/render/render_frame_builder.h"
+
+#include <cstring>
+
+#include "engine/core/world.h"
+#include "engine/render/particles.h"
+#include "engine/render/sphere_batch.h"
+#include "engine/scene/camera.h"
+
+namespace engine {
+
+namespace {
+
+// FNV-1a over raw bytes: cheap, and all we need is "did anything change".
+class Hasher {
+public:
+    void Bytes(const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h_ ^= p[i];
+            h_ *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof(T));
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+void GatherRenderFrame(World& world, RenderFrame& frame) {
+    Hasher h;
+    frame.hasCamera = false;
+    if (Camera* cam = Camera::main()) {
+        frame.hasCamera = true;
+        frame.width = cam->pixelWidth();
+        frame.height = cam->pixelHeight();
+        frame.view = cam->ViewMatrix();
+        frame.projection = cam->ProjectionMatrix();
+        frame.cameraPosition = cam->transform().position();
+        frame.background = cam->backgroundColor;
+    }
+    h.Add(frame.hasCamera);
+    h.Add(frame.width);
+    h.Add(frame.height);
+    h.Add(frame.view);
+    h.Add(frame.projection);
+    h.Add(frame.background);
+
+    frame.batches.clear();
+    for (SphereBatch* b : world.FindObjectsOfType<SphereBatch>(true)) {
+        RenderBatch rb;
+        rb.batch = b;
+        rb.id = b->id();
+        rb.visible = b->isActiveAndEnabled() && b->count() > 0;
+        rb.localToWorld = b->transform().localToWorldMatrix();
+        frame.batches.push_back(rb);
+        h.Add(rb.id);
+        h.Add(rb.visible);
+        if (rb.visible) {
+            h.Add(b->version());
+            h.Add(rb.localToWorld);
+        }
+    }
+
+    auto& materials = world.Get<SphereMaterials>();
+    frame.materials = &materials.list();
+    frame.materialsVersion = materials.version();
+    h.Add(frame.materialsVersion);
+
+    frame.particles.clear();
+    for (Particles* p : world.FindObjectsOfType<Particles>()) {
+        if (!p->isActiveAndEnabled()) continue;
+        for (const Particle& q : p->particles()) {
+            float t = q.lifetime > 0 ? q.age / q.lifetime : 1.0f;
+            RenderParticle rp;
+            rp.position = q.position;
+            // Grow a little, then shrink and fade out.
+            rp.size = q.size * (t < 0.2f ? 0.6f + 2.0f * t : 1.0f - 0.6f * (t - 0.2f) / 0.8f);
+            rp.color = q.color;
+            rp.color.a *= 1.0f - t * t;
+            frame.particles.push_back(rp);
+        }
+    }
+    h.Add(frame.particles.size());
+    if (!frame.particles.empty()) h.Bytes(frame.particles.data(), frame.particles.size() * sizeof(RenderParticle));
+
+    frame.ui = nullptr;
+    frame.images = nullptr;
+    frame.signature = h.value();
+}
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+// Pictures drawn by the real OpenGL renderer in a hidden window, checked pixel by pixel.
+// Runs on SDL's offscreen driver (Mesa's EGL, no X server) unless SDL_VIDEODRIVER says otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/world.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/particles.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_frame_builder.h"
+#include "engine/render/sphere_batch.h"
+#include "engine/render/sphere_materials.h"
+#include "engine/render/sphere_shapes.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/image_store.h"
+
+namespace engine {
+namespace {
+
+SdlPlatform* g_platform = nullptr;
+
+class WindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        PlatformOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        std::string why;
+        platform_ = SdlPlatform::Create(o, &why);
+        ASSERT_TRUE(platform_) << why;
+        g_platform = platform_.get();
+    }
+    void TearDown() override {
+        g_platform = nullptr;
+        platform_.reset();
+    }
+
+private:
+    std::unique_ptr<SdlPlatform> platform_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(g_platform, nullptr);
+        g_platform->Resize(270, 480);
+        auto& mats = world.Get<SphereMaterials>();
+        red = mats.Add({{0.9f, 0.1f, 0.1f, 1}, 0.0f});
+        blue = mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+        green = mats.Add({{0.1f, 0.9f, 0.1f, 1}, 0.0f});
+        auto& camObj = world.CreateObject("cam");
+        camObj.SetTag("MainCamera");
+        cam = &camObj.AddComponent<Camera>();
+        cam->fieldOfView = 30;
+        cam->backgroundColor = {1, 1, 1, 1};
+        camObj.transform().SetPosition({0, 0, -6});
+    }
+
+    SphereBatch& AddBatch(std::vector<SphereInstance> spheres, glm::vec3 at = glm::vec3(0.0f)) {
+        auto& obj = world.CreateObject("batch");
+        obj.transform().SetPosition(at);
+        auto& b = obj.AddComponent<SphereBatch>();
+        b.SetInstances(std::move(spheres));
+        return b;
+    }
+
+    // Draws the world as it is and reads the canvas back.
+    const FrameImage& Draw(const DrawList* ui = nullptr) {
+        cam->SetPixelSize(g_platform->canvasWidth(), g_platform->canvasHeight());
+        world.Tick(0.0);
+        GatherRenderFrame(world, frame);
+        frame.ui = ui;
+        frame.images = &world.Get<ImageStore>();
+        g_platform->renderer().Render(frame);
+        EXPECT_TRUE(g_platform->renderer().ReadPixels(image));
+        if (const char* dir = std::getenv("GL_CHECKS_DUMP")) {
+            WritePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", image);
+        }
+        return image;
+    }
+
+    Rgb PixelAtWorld(glm::vec3 p) {
+        glm::vec3 s = cam->WorldToScreenPoint(p);
+        return Pixel(int(s.x), image.height - 1 - int(s.y));  // screen y is up, rows go down
+    }
+    Rgb Pixel(int x, int row) {
+        const uint8_t* q = &image.rgba[(size_t(row) * size_t(image.width) + size_t(x)) * 4];
+        return {q[0], q[1], q[2]};
+    }
+    const RenderStats& stats() { return g_platform->renderer().stats(); }
+
+    static SphereInstance Sphere(glm::vec3 p, float r, uint16_t m) {
+        SphereInstance s;
+        s.position = p;
+        s.radius = r;
+        s.material = m;
+        return s;
+    }
+
+    World world;
+    Camera* cam = nullptr;
+    RenderFrame frame;
+    FrameImage image;
+    uint16_t red = 0, blue = 0, green = 0;
+};
+
+bool Reddish(Rgb c) { return c.r > c.b + 40 && c.r > c.g + 40; }
+bool Bluish(Rgb c) { return c.b > c.r + 40 && c.b > c.g + 40; }
+
+TEST_F(GlRenderTest, TouchingSpheresCutEachOtherWhereverTheyAreInTheList) {
+    // Two overlapping spheres: left of the middle the red one is in front, right of it the blue.
+    for (bool redFirst : {true, false}) {
+        SCOPED_TRACE(redFirst ? "red drawn first" : "blue drawn first");
+        std::vector<SphereInstance> pair = {Sphere({-0.5f, 0, 0}, 1, red), Sphere({0.5f, 0, 0}, 1, blue)};
+        if (!redFirst) std::swap(pair[0], pair[1]);
+        auto& b = AddBatch(pair);
+        Draw();
+        EXPECT_TRUE(Reddish(PixelAtWorld({-0.25f, 0.2f, -0.9f})));
+        EXPECT_TRUE(Bluish(PixelAtWorld({0.25f, 0.2f, -0.9f})));
+        EXPECT_TRUE(Reddish(PixelAtWorld({-0.6f, 0.3f, -0.7f})));
+        world.Destroy(b.gameObject());
+    }
+}
+
+TEST_F(GlRenderTest, SpheresOfDifferentBatchesShareOneDrawCallAndOneDepthTest) {
+    AddBatch({Sphere({0, 0, 0}, 1, red)}, {-0.5f, 0, 0});
+    AddBatch({Sphere({0, 0, 0}, 1, blue)}, {0.5f, 0, 0});
+    Draw();
+    EXPECT_EQ(stats().sphereDrawCalls, 1);
+    EXPECT_EQ(stats().spheresDrawn, 2);
+    EXPECT_TRUE(Reddish(PixelAtWorld({-0.25f, 0.2f, -0.9f})));
+    EXPECT_TRUE(Bluish(PixelAtWorld({0.25f, 0.2f, -0.9f})));
+}
+
+TEST_F(GlRenderTest, EnclosedMarblesAreNeverSent) {
+    std::vector<SphereInstance> cube;
+    for (int z = 0; z < 9; ++z)
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) cube.push_back(Sphere(glm::vec3(x - 4, y - 4, z - 4) * 0.1f, 0.05f, red));
+    AddBatch(cube);
+    Draw();
+    EXPECT_EQ(stats().spheresEnclosed, 125);
+    EXPECT_EQ(stats().spheresDrawn, 729 - 125);
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -0.4f})));
+}
+
+TEST_F(GlRenderTest, ALookChangeRewritesOnlyThatMarble) {
+    auto shell = MakeBallShell(12.0f, 10.5f, 0.05f, red);
+    auto& b = AddBatch(shell);
+    Draw();
+    int64_t firstUpload = stats().bytesUploaded;
+    ASSERT_GT(firstUpload, int64_t(shell.size()) * 16);
+    // The marble nearest the camera, in the middle of the picture.
+    int front = 0;
+    for (int i = 0; i < b.count(); ++i) {
+        const auto& p = b.instances()[size_t(i)].position;
+        if (std::abs(p.x) < 1e-4f && std::abs(p.y) < 1e-4f && p.z < b.instances()[size_t(front)].position.z) front = i;
+    }
+    b.SetMaterial(front, green);
+    Draw();
+    // One instance (20 bytes) plus the per-batch matrices.
+    EXPECT_LT(stats().bytesUploaded, 200);
+    glm::vec3 p = b.instances()[size_t(front)].position;
+    Rgb c = PixelAtWorld(p - glm::vec3(0, 0, 0.05f));
+    EXPECT_GT(c.g, c.r + 40);
+}
+
+TEST_F(GlRenderTest, AnInactiveBatchVanishesAndComesBackWithoutAnUpload) {
+    auto& b = AddBatch({Sphere({0, 0, 0}, 1, red)});
+    Draw();
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
+    b.gameObject().SetActive(false);
+    Draw();
+    Rgb bg = PixelAtWorld({0, 0, -1});
+    EXPECT_GT(bg.r, 240);
+    EXPECT_GT(bg.b, 240);
+    b.gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
+    EXPECT_LT(stats().bytesUploaded, 200);
+}
+
+TEST_F(GlRenderTest, UiQuadsAreDrawnOnTopAndClipped) {
+    AddBatch({Sphere({0, 0, 0}, 1.5f, red)});
+    DrawList ui;
+    ui.screenSize = {float(g_platform->canvasWidth()), float(g_platform->canvasHeight())};
+    ui.scale = ui.screenSize.x / 1080.0f;
+    // A blue bar across the middle, clipped to the left half of the canvas.
+    ui.clips.push_back({{0, 0}, {540, 1920}});
+    ui.quads.push_back(DrawQuad::Rect({0, 900}, {1080, 1020}, {0, 0, 1, 1}, kWhiteTexture, {0, 0}, {1, 1}, 0));
+    // A half-transparent green square in the top-left corner, unclipped.
+    ui.quads.push_back(DrawQuad::Rect({0, 1820}, {100, 1920}, {0, 1, 0, 0.5f}));
+    const FrameImage& img = Draw(&ui);
+    int mid = img.height / 2;
+    EXPECT_TRUE(Bluish(Pixel(img.width / 4, mid)));   // over the sphere, inside the clip
+    EXPECT_TRUE(Reddish(Pixel(img.width / 2 + 10, mid)));  // clipped away: the sphere shows
+    Rgb corner = Pixel(2, 2);  // top row first: the top-left square
+    EXPECT_NEAR(corner.g, 255, 3);
+    EXPECT_NEAR(corner.r, 128, 8);
+}
+
+TEST_F(GlRenderTest, TexturesComeFromTheImageStoreTopRowFirst) {
+    auto& store = world.Get<ImageStore>();
+    // 1x2: red on top, blue below.
+    TextureId t = store.Create("two", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    DrawList ui;
+    ui.screenSize = {float(g_platform->canvasWidth()), float(g_platform->canvasHeight())};
+    ui.scale = ui.screenSize.x / 1080.0f;
+    ui.quads.push_back(DrawQuad::Rect({0, 0}, {1080, 1920}, glm::vec4(1), t));
+    const FrameImage& img = Draw(&ui);
+    EXPECT_TRUE(Reddish(Pixel(img.width / 2, img.height / 8)));
+    EXPECT_TRUE(Bluish(Pixel(img.width / 2, img.height * 7 / 8)));
+    store.Update(t, 1, 2, {0, 0, 255, 255, 255, 0, 0, 255});
+    Draw(&ui);
+    EXPECT_TRUE(Bluish(Pixel(img.width / 2, img.height / 8)));
+}
+
+TEST_F(GlRenderTest, SparklesBrightenThePicture) {
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto& fx = world.CreateObject("fx").AddComponent<Particles>();
+    fx.size = 0.5f;
+    fx.speed = 0.0f;
+    fx.Emit({0, 0, 0}, 3, glm::vec4(1, 0.9f, 0.5f, 1));
+    Draw();
+    Rgb c = PixelAtWorld({0, 0, 0});
+    EXPECT_GT(c.r, 150);
+    EXPECT_EQ(stats().particles, 3);
+}
+
+TEST_F(GlRenderTest, AWideWindowLetterboxesTheCanvas) {
+    g_platform->Resize(800, 480);
+    EXPECT_EQ(g_platform->canvasHeight(), 480);
+    EXPECT_EQ(g_platform->canvasWidth(), 270);
+    AddBatch({Sphere({0, 0, 0}, 0.5f, red)});
+    const FrameImage& img = Draw();
+    EXPECT_EQ(img.width, 270);
+    EXPECT_EQ(img.height, 480);
+    EXPECT_TRUE(Reddish(Pixel(img.width / 2, img.height / 2)));
+    EXPECT_GT(Pixel(2, 2).r, 240);  // the canvas corner shows the background, not a bar
+}
+
+}  // namespace
+}  // namespace engine
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new engine::WindowEnvironment);
+    return RUN_ALL_TESTS();
+}
