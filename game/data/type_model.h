@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+// The colourable models. Value names build resource paths and analytics event names.
+enum class TypeModel : int32_t {
+    Armored_Vehicle = 0,
+    Boxy = 1,
+    Bunny = 2,
+    Captain = 3,
+    Green = 4,
+    Ironman = 5,
+    Minions = 6,
+    Orange = 7,
+    Plane = 8,
+    Purple = 9,
+    Rainbow = 10,
+    Red = 11,
+    Tank = 12,
+    Train = 13,
+    Truck = 14,
+    Wednesday = 15,
+    Willy = 16,
+    Wuggy = 17,
+    Hulk = 18,
+    Car = 19,
+    None = 20,
+};
+
+std::string_view ToString(TypeModel value);
+// The value named so; "None" and unknown names give nothing.
+std::optional<TypeModel> TypeModelFromName(std::string_view name);
+
+}  // namespace game

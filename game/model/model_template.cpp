@@ -1,0 +1,332 @@
+#include "game/model/model_template.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/data/type_part.h"
+#include "game/model/marble_preparation.h"
+
+namespace game {
+
+int ModelTemplate::MarbleCount() const {
+    int n = 0;
+    for (const auto& p : parts) n += int(p.marbles.size());
+    return n;
+}
+
+std::vector<int> ModelTemplate::PartTypes() const {
+    std::vector<int> out;
+    out.reserve(parts.size());
+    for (const auto& p : parts) out.push_back(p.typePart);
+    return out;
+}
+
+std::vector<int> ModelTemplate::ColourNumbers() const {
+    std::set<int> numbers;
+    for (const auto& p : parts)
+        for (const auto& m : p.marbles) numbers.insert(m.Number);
+    return {numbers.begin(), numbers.end()};
+}
+
+// ---------------------------------------------------------------- preparation
+
+RawHierarchy ToHierarchy(const RawModel& raw) {
+    RawHierarchy h;
+    h.type = raw.type;
+    h.vecScale = raw.vecScale;
+    h.marbleRadius = raw.marbleRadius;
+    h.positionMarkers = raw.positionMarkers;
+    h.root.name = raw.type;
+    h.root.yawDegrees = raw.parentYawDegrees;
+    h.root.children.reserve(raw.parts.size());
+    for (const auto& part : raw.parts) {
+        RawNode p;
+        p.name = part.name;
+        p.localPosition = part.localPosition;
+        p.children.reserve(part.marbles.size());
+        for (const auto& m : part.marbles) {
+            RawNode mn;
+            mn.localPosition = m.localPosition;
+            mn.materialName = m.materialName;
+            p.children.push_back(std::move(mn));
+        }
+        h.root.children.push_back(std::move(p));
+    }
+    return h;
+}
+
+namespace {
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+glm::vec3 Yaw(float degrees, const glm::vec3& v) {
+    if (degrees == 0) return v;
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * v;
+}
+
+// A part found in the hierarchy, with where it sits relative to the model root.
+struct FoundPart {
+    const RawNode* node;
+    glm::vec3 rootPosition;
+    float rootYaw;         // the part's own turn relative to the root
+    float parentWorldYaw;  // its parent's turn, which picks the marble ordering
+};
+
+struct Preparation {
+    std::vector<FoundPart> found;
+    std::string error;
+
+    // A child of the root with children is a part when its first child has none; otherwise
+    // each of its children that has children is a part, and later childless ones are skipped.
+    void Discover(const RawNode& root) {
+        for (const RawNode& c : root.children) {
+            if (c.children.empty()) continue;
+            for (size_t g = 0; g < c.children.size(); ++g) {
+                const RawNode& gc = c.children[g];
+                if (!gc.children.empty()) {
+                    glm::vec3 pos = c.localPosition + Yaw(c.yawDegrees, gc.localPosition);
+                    found.push_back({&gc, pos, c.yawDegrees + gc.yawDegrees, root.yawDegrees + c.yawDegrees});
+                } else if (g == 0) {
+                    found.push_back({&c, c.localPosition, c.yawDegrees, root.yawDegrees});
+                    break;
+                }
+            }
+        }
+    }
+
+    // A part's own preparation: rest position, marbles with their colour numbers, ordering.
+    bool PreparePart(const FoundPart& f, int typePart, TemplatePart& out) {
+        out.name = f.node->name;
+        out.typePart = typePart;
+        out.resetVector3 = f.rootPosition;
+        if (!Finite(out.resetVector3)) return Fail("part " + out.name + " has a position that is not a number");
+        out.marbles.reserve(f.node->children.size());
+        for (const RawNode& m : f.node->children) {
+            std::string why;
+            auto number = ParseColourNumber(m.materialName, -1, &why);
+            if (!number) return Fail("part " + out.name + ": " + why);
+            if (!Finite(m.localPosition)) return Fail("part " + out.name + " has a marble position that is not a number");
+            out.marbles.push_back(TemplateMarble{m.localPosition, *number});
+        }
+        SetPostion(out.marbles, f.parentWorldYaw, [](const TemplateMarble& m) { return m.localPosition; });
+        // Parts are shipped as children of the root, so a part's own turn is folded into its marbles.
+        if (f.rootYaw != 0)
+            for (auto& m : out.marbles) m.localPosition = Yaw(f.rootYaw, m.localPosition);
+        return true;
+    }
+
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+};
+
+}  // namespace
+
+std::optional<ModelTemplate> PrepareTemplate(const RawHierarchy& raw, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<ModelTemplate> {
+        if (error) *error = raw.type + ": " + why;
+        return std::nullopt;
+    };
+    if (!(raw.marbleRadius > 0) || !std::isfinite(raw.marbleRadius)) return fail("marble radius must be positive");
+    if (!Finite(raw.vecScale)) return fail("scale is not a number");
+    for (const auto& p : raw.positionMarkers)
+        if (!Finite(p)) return fail("a position marker is not a number");
+
+    Preparation prep;
+    prep.Discover(raw.root);
+    if (prep.found.empty()) return fail("no parts found");
+    if (prep.found.size() > size_t(kTypePartCount))
+        return fail("more than " + std::to_string(kTypePartCount) + " parts");
+
+    ModelTemplate t;
+    t.type = raw.type;
+    t.vecScale = raw.vecScale;
+    t.marbleRadius = raw.marbleRadius;
+    t.positionMarkers = raw.positionMarkers;
+    t.parts.resize(prep.found.size());
+    // Parts are numbered in the order they are found, before the height sort.
+    for (size_t i = 0; i < prep.found.size(); ++i)
+        if (!prep.PreparePart(prep.found[i], int(i), t.parts[i])) return fail(prep.error);
+    std::sort(t.parts.begin(), t.parts.end(),
+              [](const TemplatePart& a, const TemplatePart& b) { return a.resetVector3.y < b.resetVector3.y; });
+    return t;
+}
+
+std::optional<ModelTemplate> PrepareTemplate(const RawModel& raw, std::string* error) {
+    return PrepareTemplate(ToHierarchy(raw), error);
+}
+
+// ---------------------------------------------------------------- file format
+
+namespace {
+
+// The shortest decimal that reads back as the same float, so files stay small and exact.
+double Short(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
+nlohmann::ordered_json Vec(const glm::vec3& v) { return {Short(v.x), Short(v.y), Short(v.z)}; }
+
+}  // namespace
+
+nlohmann::ordered_json TemplateToJson(const ModelTemplate& t) {
+    nlohmann::ordered_json j;
+    j["format"] = 1;
+    j["type"] = t.type;
+    j["vecScale"] = Vec(t.vecScale);
+    j["marbleRadius"] = Short(t.marbleRadius);
+    auto markers = nlohmann::ordered_json::array();
+    for (const auto& p : t.positionMarkers) markers.push_back(Vec(p));
+    j["positionMarkers"] = std::move(markers);
+    auto parts = nlohmann::ordered_json::array();
+    for (const auto& p : t.parts) {
+        nlohmann::ordered_json pj;
+        pj["name"] = p.name;
+        pj["typePart"] = p.typePart;
+        pj["resetVector3"] = Vec(p.resetVector3);
+        auto marbles = nlohmann::ordered_json::array();
+        marbles.get_ref<nlohmann::ordered_json::array_t&>().reserve(p.marbles.size() * 4);
+        for (const auto& m : p.marbles) {
+            marbles.push_back(Short(m.localPosition.x));
+            marbles.push_back(Short(m.localPosition.y));
+            marbles.push_back(Short(m.localPosition.z));
+            marbles.push_back(m.Number);
+        }
+        pj["marbles"] = std::move(marbles);
+        parts.push_back(std::move(pj));
+    }
+    j["parts"] = std::move(parts);
+    return j;
+}
+
+namespace {
+
+constexpr double kMaxCoordinate = 1e4;  // far beyond any model; keeps floats exact enough
+constexpr int kMaxColourNumber = 999;
+
+struct Reader {
+    std::string error;
+
+    bool Fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return false;
+    }
+    bool Number(const nlohmann::json& v, float& out, const std::string& what) {
+        if (!v.is_number()) return Fail(what + " is not a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate) return Fail(what + " is out of range");
+        out = float(d);
+        return true;
+    }
+    bool Vec3(const nlohmann::json& v, glm::vec3& out, const std::string& what) {
+        if (!v.is_array() || v.size() != 3) return Fail(what + " must be a list of 3 numbers");
+        return Number(v[0], out.x, what) && Number(v[1], out.y, what) && Number(v[2], out.z, what);
+    }
+    const nlohmann::json* Field(const nlohmann::json& obj, const char* name, const std::string& where) {
+        auto it = obj.find(name);
+        if (it == obj.end()) {
+            Fail(where + " has no \"" + name + "\"");
+            return nullptr;
+        }
+        return &*it;
+    }
+};
+
+}  // namespace
+
+std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::string* error) {
+    Reader r;
+    ModelTemplate t;
+    auto done = [&](bool ok) -> std::optional<ModelTemplate> {
+        if (ok) return t;
+        if (error) *error = r.error;
+        return std::nullopt;
+    };
+    if (!j.is_object()) return done(r.Fail("a template must be an object"));
+    const auto* format = r.Field(j, "format", "template");
+    if (!format) return done(false);
+    if (!format->is_number_integer() || format->get<int64_t>() != 1) return done(r.Fail("unknown template format"));
+    const auto* type = r.Field(j, "type", "template");
+    if (!type) return done(false);
+    if (!type->is_string() || type->get_ref<const std::string&>().empty())
+        return done(r.Fail("\"type\" must be a model name"));
+    t.type = type->get<std::string>();
+    const auto* scale = r.Field(j, "vecScale", "template");
+    if (!scale || !r.Vec3(*scale, t.vecScale, "vecScale")) return done(false);
+    const auto* radius = r.Field(j, "marbleRadius", "template");
+    if (!radius || !r.Number(*radius, t.marbleRadius, "marbleRadius")) return done(false);
+    if (!(t.marbleRadius > 0)) return done(r.Fail("marbleRadius must be positive"));
+    const auto* markers = r.Field(j, "positionMarkers", "template");
+    if (!markers) return done(false);
+    if (!markers->is_array() || markers->empty())
+        return done(r.Fail("positionMarkers must be a non-empty list"));
+    for (const auto& m : *markers) {
+        glm::vec3 p;
+        if (!r.Vec3(m, p, "a position marker")) return done(false);
+        t.positionMarkers.push_back(p);
+    }
+    const auto* parts = r.Field(j, "parts", "template");
+    if (!parts) return done(false);
+    if (!parts->is_array() || parts->empty() || parts->size() > size_t(kTypePartCount))
+        return done(r.Fail("parts must be a list of 1 to " + std::to_string(kTypePartCount) + " parts"));
+    std::set<int> typeParts;
+    t.parts.reserve(parts->size());
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const auto& pj = (*parts)[i];
+        std::string where = "part " + std::to_string(i);
+        if (!pj.is_object()) return done(r.Fail(where + " is not an object"));
+        TemplatePart p;
+        const auto* name = r.Field(pj, "name", where);
+        if (!name) return done(false);
+        if (!name->is_string()) return done(r.Fail(where + ": \"name\" must be text"));
+        p.name = name->get<std::string>();
+        const auto* tp = r.Field(pj, "typePart", where);
+        if (!tp) return done(false);
+        if (!tp->is_number_integer() || tp->get<int64_t>() < 0 || tp->get<int64_t>() >= kTypePartCount)
+            return done(r.Fail(where + ": typePart must be 0.." + std::to_string(kTypePartCount - 1)));
+        p.typePart = tp->get<int>();
+        if (!typeParts.insert(p.typePart).second) return done(r.Fail(where + ": typePart is used twice"));
+        const auto* reset = r.Field(pj, "resetVector3", where);
+        if (!reset || !r.Vec3(*reset, p.resetVector3, where + " resetVector3")) return done(false);
+        const auto* marbles = r.Field(pj, "marbles", where);
+        if (!marbles) return done(false);
+        if (!marbles->is_array() || marbles->empty() || marbles->size() % 4 != 0)
+            return done(r.Fail(where + ": marbles must be x,y,z,Number per marble, at least one"));
+        const auto& arr = marbles->get_ref<const nlohmann::json::array_t&>();
+        p.marbles.resize(arr.size() / 4);
+        for (size_t m = 0; m < p.marbles.size(); ++m) {
+            auto& out = p.marbles[m];
+            const auto* e = &arr[m * 4];
+            if (!r.Number(e[0], out.localPosition.x, where + " marble") ||
+                !r.Number(e[1], out.localPosition.y, where + " marble") ||
+                !r.Number(e[2], out.localPosition.z, where + " marble"))
+                return done(false);
+            if (!e[3].is_number_integer() || e[3].get<int64_t>() < 0 || e[3].get<int64_t>() > kMaxColourNumber)
+                return done(r.Fail(where + " marble " + std::to_string(m) + ": colour number must be 0.." +
+                                   std::to_string(kMaxColourNumber)));
+            out.Number = e[3].get<int>();
+        }
+        t.parts.push_back(std::move(p));
+    }
+    return done(true);
+}
+
+std::optional<ModelTemplate> TemplateFromText(std::string_view text, std::string* error) {
+    auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        if (error) *error = "not valid JSON";
+        return std::nullopt;
+    }
+    return TemplateFromJson(j, error);
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "game/data/data_asset.h"
+#include "game/data/record_setup.h"
+#include "game/model/model_controller.h"
+#include "game/model/model_factory.h"
+#include "game/model/model_session_hooks.h"
+#include "game/model/model_template.h"
+#include "game/model/process_receiver.h"
+
+namespace game::test {
+
+// A progress bar that adds up what it is given and clamps at full, as the real widget does.
+class FakeProcess : public engine::Component, public ProcessReceiver {
+public:
+    float fillAmount = 0;
+    int resets = 0;
+    std::vector<float> updates;
+    void ResetUI() override {
+        ++resets;
+        fillAmount = 0;
+    }
+    void UpdateProcess(float value) override {
+        updates.push_back(value);
+        fillAmount = std::min(1.0f, fillAmount + value);
+    }
+};
+
+// A play session that records what the model asks of it. SetPartChoose calls the part back,
+// as the real session does.
+class FakeSession : public engine::Component, public ModelSessionHooks {
+public:
+    ModelController* model = nullptr;
+    bool fingerDown = false;
+    bool test = false;
+    bool autoFill = false;
+    bool lockButton = false;
+    bool isIsPlay = false;
+    int doneGameStarted = 0;
+    int doneGameFinished = 0;
+    int showAllBuckets = 0;
+    int unlocks = 0;
+    int winViews = 0;
+    std::vector<int> partChooses;                 // indices made current, in order
+    std::vector<int> savedParts;                  // TypePart numbers handed back
+    std::vector<std::string> anchors;             // "0:<index>" or "N:<index>"
+    std::shared_ptr<DataModel> record;            // where SetDataPartTheModel stores
+
+    void SetPartChoose(int index) override {
+        partChooses.push_back(index);
+        if (model)
+            if (PartTheModel* p = model->Part(index)) p->SetPartChoose();
+    }
+    void SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) override {
+        savedParts.push_back(ToInt(typePart));
+        if (record) {
+            record->DataPartTheModel.Set(typePart, data);
+            CheckModelPlay(*record);
+        }
+    }
+    bool isTest() const override { return test; }
+    bool IsFingerOnScreen() const override { return fingerDown; }
+    void SetAutoFill(bool v) override { autoFill = v; }
+    void SetLockButton(bool v) override { lockButton = v; }
+    engine::Routine DoneGame() override {
+        ++doneGameStarted;
+        return Completion();
+    }
+    void SetPostionPart0(PartTheModel& part) override { anchors.push_back("0:" + std::to_string(part.Index)); }
+    void SetPostionPartN(PartTheModel& part) override { anchors.push_back("N:" + std::to_string(part.Index)); }
+    void ShowAllBucketInModel() override { ++showAllBuckets; }
+    void SetIsIsPlay(bool v) override { isIsPlay = v; }
+    void UnLock() override { ++unlocks; }
+    void SetUpUIWinGame() override { ++winViews; }
+
+private:
+    engine::Routine Completion() {
+        co_await engine::WaitSeconds{1.0};
+        ++doneGameFinished;
+    }
+};
+
+// A template part at rest height y with the given colour numbers on a row of marbles.
+TemplatePart MakePart(const std::string& name, int typePart, float y, const std::vector<int>& numbers);
+ModelTemplate MakeTemplate(const std::vector<TemplatePart>& parts);
+
+// A world with a loaded DataAsset (palette of `paletteSize` colours), a session and a bar.
+class ModelFixture : public ::testing::Test {
+protected:
+    static constexpr int kPaletteSize = 12;
+
+    ModelFixture();
+    // Builds an instance of `t`, wires session and bar, and restores it from `record`.
+    ModelController& Open(const ModelTemplate& t, std::shared_ptr<DataModel> record);
+    // A record with one fresh entry per part of `t`.
+    std::shared_ptr<DataModel> FreshRecord(const ModelTemplate& t) const;
+    void Run(double seconds);
+    // Colours every uncoloured marble of the part the way the session does: claim, then land.
+    void ColourPart(PartTheModel& part, int count = -1);
+
+    engine::World world;
+    DataAsset* asset = nullptr;
+    FakeSession* session = nullptr;
+    FakeProcess* process = nullptr;
+    ModelController* model = nullptr;
+};
+
+}  // namespace game::test
