@@ -224,6 +224,23 @@ void SaveStore::Delete(const std::string& key) {
     }
 }
 
+bool SaveStore::Copy(const std::string& from, const std::string& to) {
+    if (from == to) return Exists(from);
+    Statement copy(kv_.db(),
+                   "INSERT INTO kv(key, type, value) SELECT ?2, type, value FROM kv WHERE key = ?1 "
+                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    if (!copy) return false;
+    copy.BindText(1, from);
+    copy.BindText(2, to);
+    int rc = copy.Step();
+    if (rc != SQLITE_DONE) {
+        Log().error("{}: cannot copy '{}' to '{}': {}", kLabel, from, to, kv_.LastError());
+        if (batchDepth_ > 0) batchFailed_ = true;
+        return false;
+    }
+    return sqlite3_changes(kv_.db()) > 0;
+}
+
 std::vector<std::string> SaveStore::Keys() const {
     std::vector<std::string> out;
     while (keys_.Step() == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys_.get(), 0)));

@@ -65,6 +65,10 @@ public:
 
     void Delete(const std::string& key);
     std::vector<std::string> Keys() const;
+    // Copies the value under `from` to `to` exactly as stored, whatever its type and even when
+    // it cannot be read (to keep a damaged value aside before replacing it). False when `from`
+    // is absent or the copy could not be written.
+    bool Copy(const std::string& from, const std::string& to);
 
     // Groups writes into one transaction, committed when the last open Batch ends (nested
     // batches join the outer one). If any write in it fails, none of them is kept.

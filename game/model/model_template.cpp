@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/document.h"
 #include "game/data/type_part.h"
 #include "game/model/marble_preparation.h"
 
@@ -213,6 +214,7 @@ namespace {
 constexpr double kMaxCoordinate = 1e4;  // far beyond any model; keeps floats exact enough
 constexpr int kMaxColourNumber = 999;
 
+template <class Json>
 struct Reader {
     std::string error;
 
@@ -220,18 +222,18 @@ struct Reader {
         if (error.empty()) error = std::move(why);
         return false;
     }
-    bool Number(const nlohmann::json& v, float& out, const std::string& what) {
+    bool Number(const Json& v, float& out, const std::string& what) {
         if (!v.is_number()) return Fail(what + " is not a number");
-        double d = v.get<double>();
+        double d = v.template get<double>();
         if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate) return Fail(what + " is out of range");
         out = float(d);
         return true;
     }
-    bool Vec3(const nlohmann::json& v, glm::vec3& out, const std::string& what) {
+    bool Vec3(const Json& v, glm::vec3& out, const std::string& what) {
         if (!v.is_array() || v.size() != 3) return Fail(what + " must be a list of 3 numbers");
         return Number(v[0], out.x, what) && Number(v[1], out.y, what) && Number(v[2], out.z, what);
     }
-    const nlohmann::json* Field(const nlohmann::json& obj, const char* name, const std::string& where) {
+    const Json* Field(const Json& obj, const char* name, const std::string& where) {
         auto it = obj.find(name);
         if (it == obj.end()) {
             Fail(where + " has no \"" + name + "\"");
@@ -241,10 +243,9 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::string* error) {
-    Reader r;
+template <class Json>
+std::optional<ModelTemplate> ReadTemplate(const Json& j, std::string* error) {
+    Reader<Json> r;
     ModelTemplate t;
     auto done = [&](bool ok) -> std::optional<ModelTemplate> {
         if (ok) return t;
@@ -254,12 +255,12 @@ std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::stri
     if (!j.is_object()) return done(r.Fail("a template must be an object"));
     const auto* format = r.Field(j, "format", "template");
     if (!format) return done(false);
-    if (!format->is_number_integer() || format->get<int64_t>() != 1) return done(r.Fail("unknown template format"));
+    if (!format->is_number_integer() || format->template get<int64_t>() != 1) return done(r.Fail("unknown template format"));
     const auto* type = r.Field(j, "type", "template");
     if (!type) return done(false);
-    if (!type->is_string() || type->get_ref<const std::string&>().empty())
+    if (!type->is_string() || type->template get_ref<const std::string&>().empty())
         return done(r.Fail("\"type\" must be a model name"));
-    t.type = type->get<std::string>();
+    t.type = type->template get<std::string>();
     const auto* scale = r.Field(j, "vecScale", "template");
     if (!scale || !r.Vec3(*scale, t.vecScale, "vecScale")) return done(false);
     const auto* radius = r.Field(j, "marbleRadius", "template");
@@ -288,12 +289,12 @@ std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::stri
         const auto* name = r.Field(pj, "name", where);
         if (!name) return done(false);
         if (!name->is_string()) return done(r.Fail(where + ": \"name\" must be text"));
-        p.name = name->get<std::string>();
+        p.name = name->template get<std::string>();
         const auto* tp = r.Field(pj, "typePart", where);
         if (!tp) return done(false);
-        if (!tp->is_number_integer() || tp->get<int64_t>() < 0 || tp->get<int64_t>() >= kTypePartCount)
+        if (!tp->is_number_integer() || tp->template get<int64_t>() < 0 || tp->template get<int64_t>() >= kTypePartCount)
             return done(r.Fail(where + ": typePart must be 0.." + std::to_string(kTypePartCount - 1)));
-        p.typePart = tp->get<int>();
+        p.typePart = tp->template get<int>();
         if (!typeParts.insert(p.typePart).second) return done(r.Fail(where + ": typePart is used twice"));
         const auto* reset = r.Field(pj, "resetVector3", where);
         if (!reset || !r.Vec3(*reset, p.resetVector3, where + " resetVector3")) return done(false);
@@ -301,7 +302,7 @@ std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::stri
         if (!marbles) return done(false);
         if (!marbles->is_array() || marbles->empty() || marbles->size() % 4 != 0)
             return done(r.Fail(where + ": marbles must be x,y,z,Number per marble, at least one"));
-        const auto& arr = marbles->get_ref<const nlohmann::json::array_t&>();
+        const auto& arr = marbles->template get_ref<const typename Json::array_t&>();
         p.marbles.resize(arr.size() / 4);
         for (size_t m = 0; m < p.marbles.size(); ++m) {
             auto& out = p.marbles[m];
@@ -310,23 +311,31 @@ std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::stri
                 !r.Number(e[1], out.localPosition.y, where + " marble") ||
                 !r.Number(e[2], out.localPosition.z, where + " marble"))
                 return done(false);
-            if (!e[3].is_number_integer() || e[3].get<int64_t>() < 0 || e[3].get<int64_t>() > kMaxColourNumber)
+            if (!e[3].is_number_integer() || e[3].template get<int64_t>() < 0 || e[3].template get<int64_t>() > kMaxColourNumber)
                 return done(r.Fail(where + " marble " + std::to_string(m) + ": colour number must be 0.." +
                                    std::to_string(kMaxColourNumber)));
-            out.Number = e[3].get<int>();
+            out.Number = e[3].template get<int>();
         }
         t.parts.push_back(std::move(p));
     }
     return done(true);
 }
 
+}  // namespace
+
+std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::string* error) {
+    return ReadTemplate(j, error);
+}
+
+std::optional<ModelTemplate> TemplateFromJson(const nlohmann::ordered_json& j, std::string* error) {
+    return ReadTemplate(j, error);
+}
+
 std::optional<ModelTemplate> TemplateFromText(std::string_view text, std::string* error) {
-    auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return std::nullopt;
-    }
-    return TemplateFromJson(j, error);
+    // The engine's parser refuses absurd nesting, which could otherwise exhaust the stack.
+    auto j = engine::ParseDocument(text, error);
+    if (!j) return std::nullopt;
+    return ReadTemplate(*j, error);
 }
 
 }  // namespace game

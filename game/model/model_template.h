@@ -89,6 +89,7 @@ std::optional<ModelTemplate> PrepareTemplate(const RawHierarchy& raw, std::strin
 nlohmann::ordered_json TemplateToJson(const ModelTemplate& t);
 // Checks every shape, count and number (finite, in range); never throws.
 std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::string* error = nullptr);
+std::optional<ModelTemplate> TemplateFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
 std::optional<ModelTemplate> TemplateFromText(std::string_view text, std::string* error = nullptr);
 
 }  // namespace game

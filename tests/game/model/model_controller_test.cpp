@@ -45,7 +45,7 @@ TEST_F(ModelControllerTest, BarReadsFinishedPartsOverAllParts) {
         EXPECT_FLOAT_EQ(process->fillAmount, c.bar) << c.finished;
         EXPECT_EQ(session->partChooses.back(), c.finished);
         world.Destroy(m.gameObject());
-        Run(0.05);
+        Advance(0.05);
         process->updates.clear();
         session->partChooses.clear();
     }

@@ -90,18 +90,19 @@ private:
 TemplatePart MakePart(const std::string& name, int typePart, float y, const std::vector<int>& numbers);
 ModelTemplate MakeTemplate(const std::vector<TemplatePart>& parts);
 
-// A world with a loaded DataAsset (palette of `paletteSize` colours), a session and a bar.
-class ModelFixture : public ::testing::Test {
-protected:
+// A world with a loaded DataAsset (palette of kPaletteSize colours), a session and a bar.
+// One at a time: handles resolve in the newest world.
+struct ModelBench {
     static constexpr int kPaletteSize = 12;
 
-    ModelFixture();
+    ModelBench();
     // Builds an instance of `t`, wires session and bar, and restores it from `record`.
     ModelController& Open(const ModelTemplate& t, std::shared_ptr<DataModel> record);
     // A record with one fresh entry per part of `t`.
     std::shared_ptr<DataModel> FreshRecord(const ModelTemplate& t) const;
-    void Run(double seconds);
-    // Colours every uncoloured marble of the part the way the session does: claim, then land.
+    void Advance(double seconds);
+    // Colours up to `count` uncoloured marbles of the part (all when -1) the way the session
+    // does: claim, record, land.
     void ColourPart(PartTheModel& part, int count = -1);
 
     engine::World world;
@@ -110,5 +111,7 @@ protected:
     FakeProcess* process = nullptr;
     ModelController* model = nullptr;
 };
+
+class ModelFixture : public ::testing::Test, public ModelBench {};
 
 }  // namespace game::test

@@ -22,7 +22,7 @@ ModelTemplate MakeTemplate(const std::vector<TemplatePart>& parts) {
     return t;
 }
 
-ModelFixture::ModelFixture() {
+ModelBench::ModelBench() {
     engine::SetConsoleLogLevel(spdlog::level::off);
     DataAssetContent content;
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -39,7 +39,7 @@ ModelFixture::ModelFixture() {
     process = &s.AddComponent<FakeProcess>();
 }
 
-std::shared_ptr<DataModel> ModelFixture::FreshRecord(const ModelTemplate& t) const {
+std::shared_ptr<DataModel> ModelBench::FreshRecord(const ModelTemplate& t) const {
     auto record = NewDataModel();
     std::vector<TypePart> parts;
     for (int tp : t.PartTypes()) parts.push_back(TypePartFromIndex(tp));
@@ -47,7 +47,7 @@ std::shared_ptr<DataModel> ModelFixture::FreshRecord(const ModelTemplate& t) con
     return record;
 }
 
-ModelController& ModelFixture::Open(const ModelTemplate& t, std::shared_ptr<DataModel> record) {
+ModelController& ModelBench::Open(const ModelTemplate& t, std::shared_ptr<DataModel> record) {
     auto& root = BuildModelInstance(world, t, TypeModel::Car);
     root.SetActive(true);
     model = root.GetComponent<ModelController>();
@@ -59,11 +59,11 @@ ModelController& ModelFixture::Open(const ModelTemplate& t, std::shared_ptr<Data
     return *model;
 }
 
-void ModelFixture::Run(double seconds) {
+void ModelBench::Advance(double seconds) {
     for (double t = 0; t < seconds; t += 0.05) world.Tick(0.05);
 }
 
-void ModelFixture::ColourPart(PartTheModel& part, int count) {
+void ModelBench::ColourPart(PartTheModel& part, int count) {
     for (auto& m : part.MarblesList) {
         if (count == 0) break;
         if (m.isFillColor) continue;

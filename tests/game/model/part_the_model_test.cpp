@@ -43,7 +43,7 @@ TEST_F(PartTheModelTest, FirstOpenMakesFirstPartCurrentAndDropsIt) {
     EXPECT_FLOAT_EQ(p0.transform().localPosition().y, PartTheModel::kLiftHeight);
     EXPECT_FALSE(m.Part(1)->gameObject().activeSelf());
     EXPECT_TRUE(session->anchors.empty());
-    Run(0.7);
+    Advance(0.7);
     EXPECT_FLOAT_EQ(p0.transform().localPosition().y, 0.0f);
     EXPECT_EQ(session->anchors, (std::vector<std::string>{"0:0"}));
     EXPECT_EQ(session->showAllBuckets, 1);
@@ -83,7 +83,7 @@ TEST_F(PartTheModelTest, PartNotShownKeepsFullCountButPaintsListedIds) {
 TEST_F(PartTheModelTest, FinishingAPartHandsOverToTheNext) {
     auto record = FreshRecord(Three());
     auto& m = Open(Three(), record);
-    Run(0.7);
+    Advance(0.7);
     session->fingerDown = true;
     PartTheModel& p0 = *m.Part(0);
     PartTheModel& p1 = *m.Part(1);
@@ -100,7 +100,7 @@ TEST_F(PartTheModelTest, FinishingAPartHandsOverToTheNext) {
     EXPECT_EQ(record->DataPartTheModel.Find(TypePart::Part_1)->get()->listIdMarblesFillColor.size(), 4u);
     EXPECT_TRUE(record->IsPlay);
     EXPECT_FALSE(session->autoFill);
-    Run(0.7);
+    Advance(0.7);
     EXPECT_FLOAT_EQ(p1.transform().localPosition().y, 0.1f);
     EXPECT_EQ(session->anchors.back(), "N:0");
     EXPECT_TRUE(session->autoFill);  // the finger is still down: filling goes on
@@ -128,7 +128,7 @@ TEST_F(PartTheModelTest, LastLandingOfLastPartCompletesTheModel) {
     EXPECT_FLOAT_EQ(process->fillAmount, 1.0f);
     EXPECT_EQ(session->doneGameStarted, 1);
     EXPECT_EQ(session->doneGameFinished, 0);
-    Run(1.2);
+    Advance(1.2);
     EXPECT_EQ(session->doneGameFinished, 1);  // runs as the part's own routine
 }
 
@@ -161,7 +161,7 @@ TEST_F(PartTheModelTest, RestoredFinishedPartHandsOverWhenNextNotShown) {
     EXPECT_EQ(session->anchors, (std::vector<std::string>{"0:0", "N:1"}));
     EXPECT_TRUE(m.Part(1)->gameObject().activeSelf());
     EXPECT_FALSE(m.Part(2)->gameObject().activeSelf());
-    Run(0.7);
+    Advance(0.7);
     EXPECT_EQ(session->anchors, (std::vector<std::string>{"0:0", "N:1", "N:0"}));
     EXPECT_FLOAT_EQ(m.Part(1)->transform().localPosition().y, 0.1f);
 }
@@ -213,7 +213,7 @@ TEST_F(PartTheModelTest, ReusedInstanceStartsFromTheRecordAlone) {
 
 TEST_F(PartTheModelTest, RayCastOnMarbleLayerNamesPartAndMarble) {
     auto& m = Open(Three(), FreshRecord(Three()));
-    Run(0.7);
+    Advance(0.7);
     PartTheModel& p = *m.Part(0);
     // Marble 3 sits at x = 0.3 of the first part; shoot down the z axis at it.
     engine::Ray ray{{0.3f, 0.0f, -5.0f}, {0, 0, 1}};

@@ -1,0 +1,59 @@
+#include "game/data/data_asset.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/resources/resource_store.h"
+#include "game/data/resource_json_reader.h"
+#include "tests/game/data/content_fixture.h"
+
+namespace game::test {
+namespace {
+
+TEST(DataAsset, LoadsThePaletteOnceAndGivesEveryLook) {
+    engine::SetConsoleLogLevel(spdlog::level::off);
+    ScratchDir dir;
+    WriteSmallContent(dir.path());
+    engine::World world;
+    auto& resources = world.Get<engine::ResourceStore>();
+    resources.SetRoot(dir.path());
+    auto content = LoadDataAssetContent(resources);
+    ASSERT_TRUE(content);
+    auto& table = world.Get<engine::SphereMaterials>();
+    size_t before = table.list().size();
+    DataAsset& asset = DataAsset::Create(world, *content);
+    EXPECT_EQ(&asset, DataAsset::I());
+    EXPECT_EQ(asset.PaletteSize(), 6);
+    EXPECT_EQ(table.list().size(), before + 8);  // six colours and two defaults
+    EXPECT_EQ(&DataAsset::Create(world, *content), &asset);
+    EXPECT_EQ(table.list().size(), before + 8);  // not loaded twice
+    EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[2]].color.b, 0.9f);
+    EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[2]].gloss, 0.8f);  // gloss defaults
+    EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[0]].gloss, 0.5f);
+    EXPECT_FLOAT_EQ(table.list()[asset.MaterialWhiteDefault].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(asset.MeshDefault, 0.05f);
+    MarbleLooks looks = asset.Looks();
+    EXPECT_EQ(looks.Colour(5), asset.listMaterials[5]);
+    EXPECT_EQ(looks.Colour(6), looks.Base());  // outside the palette: base look
+    EXPECT_EQ(looks.black, asset.MaterialBlackDefault);
+}
+
+TEST(DataAsset, MalformedContentIsRefusedWithAReason) {
+    const char* cases[] = {
+        "[]",
+        R"({"listMaterials":[],"MaterialWhiteDefault":{"color":[1,1,1]},"MaterialBlackDefault":{"color":[0,0,0]},"MeshDefault":{"radius":0.05}})",
+        R"({"listMaterials":[{"color":[1,1]}],"MaterialWhiteDefault":{"color":[1,1,1]},"MaterialBlackDefault":{"color":[0,0,0]},"MeshDefault":{"radius":0.05}})",
+        R"({"listMaterials":[{"color":[1,1,1]}],"MaterialBlackDefault":{"color":[0,0,0]},"MeshDefault":{"radius":0.05}})",
+        R"({"listMaterials":[{"color":[1,1,1]}],"MaterialWhiteDefault":{"color":[1,1,1]},"MaterialBlackDefault":{"color":[0,0,0]},"MeshDefault":{"radius":-1}})",
+        R"({"listMaterials":[{"color":[1,"x",1]}],"MaterialWhiteDefault":{"color":[1,1,1]},"MaterialBlackDefault":{"color":[0,0,0]},"MeshDefault":{"radius":0.05}})",
+    };
+    for (const char* text : cases) {
+        std::string error;
+        EXPECT_FALSE(DataAssetContentFromJson(nlohmann::ordered_json::parse(text), &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace game::test
