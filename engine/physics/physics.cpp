@@ -2,24 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/world.h"
 
 namespace engine {
 
 namespace {
-bool UsableRay(const Ray& ray, glm::vec3& unitDir) {
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool UsableRay(const Ray& ray, float maxDistance, glm::vec3& unitDir) {
+    if (!Finite(ray.origin) || !Finite(ray.direction) || std::isnan(maxDistance) || maxDistance < 0) return false;
     float len = glm::length(ray.direction);
     if (!std::isfinite(len) || len < 1e-12f) return false;
-    if (!std::isfinite(ray.origin.x) || !std::isfinite(ray.origin.y) || !std::isfinite(ray.origin.z)) return false;
     unitDir = ray.direction / len;
     return true;
 }
+
+glm::vec3 InverseDirection(const glm::vec3& d) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {d.x != 0 ? 1.0f / d.x : inf, d.y != 0 ? 1.0f / d.y : inf, d.z != 0 ? 1.0f / d.z : inf};
+}
 }  // namespace
 
-void Physics::Register(Collider& c) { colliders_.push_back(c.id()); }
+void Physics::Register(Collider& c) {
+    for (const Entry& e : colliders_) {
+        if (e.collider == &c && e.id == c.id()) return;
+    }
+    colliders_.push_back({c.id(), &c});
+}
 
-void Physics::Unregister(Collider& c) { std::erase(colliders_, c.id()); }
+void Physics::Unregister(Collider& c) {
+    std::erase_if(colliders_, [&](const Entry& e) { return e.collider == &c || e.id == c.id(); });
+}
 
 bool Physics::Usable(const Collider& c, int layerMask, bool hitTriggers) const {
     if (!c.isActiveAndEnabled()) return false;
@@ -27,33 +42,49 @@ bool Physics::Usable(const Collider& c, int layerMask, bool hitTriggers) const {
     return (layerMask & LayerBit(c.gameObject().layer())) != 0;
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask,
-                                           bool hitTriggers) const {
-    glm::vec3 dir;
-    if (!UsableRay(ray, dir)) return std::nullopt;
-    Ray unit{ray.origin, dir};
-    std::optional<RaycastHit> best;
-    for (ComponentId id : colliders_) {
-        auto* c = world().Resolve<Collider>(id);
-        if (!c || !Usable(*c, layerMask, hitTriggers)) continue;
-        float limit = best ? best->distance : maxDistance;
-        if (auto hit = c->Raycast(unit, limit); hit && hit->distance <= limit) best = hit;
+void Physics::Gather(const Ray& unit, float maxDistance, int layerMask, bool hitTriggers) const {
+    scratch_.clear();
+    glm::vec3 inv = InverseDirection(unit.direction);
+    for (const Entry& e : colliders_) {
+        if (world().Resolve(e.id) != static_cast<Component*>(e.collider)) continue;
+        const Collider* c = e.collider;
+        if (!Usable(*c, layerMask, hitTriggers)) continue;
+        const Aabb& box = c->WorldBounds();
+        if (box.IsEmpty()) continue;
+        float entry = RayAabbEntry(unit.origin, inv, box, maxDistance);
+        if (entry != std::numeric_limits<float>::infinity()) scratch_.push_back({entry, c});
     }
-    return best;
+    std::sort(scratch_.begin(), scratch_.end(), [](const Candidate& a, const Candidate& b) { return a.entry < b.entry; });
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
-                                            bool hitTriggers) const {
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers) const {
+    glm::vec3 dir;
+    if (!UsableRay(ray, maxDistance, dir)) return std::nullopt;
+    Ray unit{ray.origin, dir};
+    Gather(unit, maxDistance, layerMask, hitTriggers);
+    const Collider* bestCollider = nullptr;
+    Collider::NearestHit best, hit;
+    for (const Candidate& cand : scratch_) {
+        float limit = bestCollider ? best.distance : maxDistance;
+        // Boxes are sorted by entry: nothing after this one can be nearer.
+        if (cand.entry > limit) break;
+        if (cand.collider->RaycastNearest(unit, limit, hit) && (!bestCollider || hit.distance < best.distance)) {
+            best = hit;
+            bestCollider = cand.collider;
+        }
+    }
+    if (!bestCollider) return std::nullopt;
+    return bestCollider->MakeHit(best);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers) const {
     std::vector<RaycastHit> hits;
     glm::vec3 dir;
-    if (!UsableRay(ray, dir)) return hits;
+    if (!UsableRay(ray, maxDistance, dir)) return hits;
     Ray unit{ray.origin, dir};
-    for (ComponentId id : colliders_) {
-        auto* c = world().Resolve<Collider>(id);
-        if (!c || !Usable(*c, layerMask, hitTriggers)) continue;
-        if (auto hit = c->Raycast(unit, maxDistance)) hits.push_back(*hit);
-    }
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    Gather(unit, maxDistance, layerMask, hitTriggers);
+    for (const Candidate& cand : scratch_) cand.collider->RaycastAll(unit, maxDistance, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     return hits;
 }
 
