@@ -7,9 +7,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/document.h"
 #include "game/data/type_part.h"
 #include "game/model/marble_preparation.h"
+#include "game/model/template_limits.h"
+#include "game/model/template_text_reader.h"
 
 namespace game {
 
@@ -211,8 +212,8 @@ nlohmann::ordered_json TemplateToJson(const ModelTemplate& t) {
 
 namespace {
 
-constexpr double kMaxCoordinate = 1e4;  // far beyond any model; keeps floats exact enough
-constexpr int kMaxColourNumber = 999;
+using template_limits::kMaxColourNumber;
+using template_limits::kMaxCoordinate;
 
 template <class Json>
 struct Reader {
@@ -332,10 +333,7 @@ std::optional<ModelTemplate> TemplateFromJson(const nlohmann::ordered_json& j, s
 }
 
 std::optional<ModelTemplate> TemplateFromText(std::string_view text, std::string* error) {
-    // The engine's parser refuses absurd nesting, which could otherwise exhaust the stack.
-    auto j = engine::ParseDocument(text, error);
-    if (!j) return std::nullopt;
-    return ReadTemplate(*j, error);
+    return ReadTemplateText(text, error);
 }
 
 }  // namespace game

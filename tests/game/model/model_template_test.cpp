@@ -188,11 +188,54 @@ TEST(TemplateJson, RejectsBadShapesWithAReason) {
         std::string error;
         EXPECT_FALSE(TemplateFromJson(c.doc, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        error.clear();
+        EXPECT_FALSE(TemplateFromText(c.doc.dump(), &error)) << c.what << " as text";
+        EXPECT_FALSE(error.empty()) << c.what << " as text";
     }
     std::string error;
     EXPECT_FALSE(TemplateFromText("{\"format\":1,", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(TemplateFromText(good, &error)) << error;
+}
+
+TEST(TemplateJson, TextReaderAgreesWithTheTreeReader) {
+    auto t = PrepareTemplate(Sample());
+    ASSERT_TRUE(t);
+    t->parts[0].name = "R\u00f6\"of\" \U0001F600";
+    auto j = TemplateToJson(*t);
+    j["comment"] = {{"nested", {1, 2, {{"deep", nullptr}}}}, {"flag", true}};
+    j["parts"][0]["extra"] = "ignored";
+    for (const std::string& text : {j.dump(), j.dump(2), j.dump(-1, ' ', true)}) {
+        std::string error;
+        auto fromText = TemplateFromText(text, &error);
+        ASSERT_TRUE(fromText) << error;
+        auto fromTree = TemplateFromJson(nlohmann::json::parse(text));
+        ASSERT_TRUE(fromTree);
+        EXPECT_EQ(TemplateToJson(*fromText).dump(), TemplateToJson(*fromTree).dump());
+        EXPECT_EQ(fromText->parts[0].name, t->parts[0].name);
+    }
+}
+
+TEST(TemplateJson, TextReaderRefusesWhatIsNotJson) {
+    const std::string good = TemplateToJson(*PrepareTemplate(Sample())).dump();
+    const std::string cases[] = {
+        good + "x",
+        good.substr(0, good.size() / 2),
+        "{\"format\":01," + good.substr(12),
+        "{\"format\":1.,\"type\":\"Car\"}",
+        "{\"format\":+1}",
+        "{\"format\":1,\"x\":" + std::string(200, '[') + std::string(200, ']') + "}",
+        "{\"format\":1,\"type\":\"C\\x\"}",
+        "{\"format\":1,\"type\":\"\\ud800\"}",
+        "{\"format\":1,\"x\":tru}",
+        "{\"format\":1,}",
+        "",
+    };
+    for (const std::string& text : cases) {
+        std::string error;
+        EXPECT_FALSE(TemplateFromText(text, &error)) << text.substr(0, 60);
+        EXPECT_FALSE(error.empty()) << text.substr(0, 60);
+    }
 }
 
 }  // namespace
