@@ -1,0 +1,63 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object_id.h"
+#include "engine/input/input_events.h"
+
+namespace engine {
+class World;
+}
+
+namespace app::script {
+
+using InputEvent = std::variant<engine::PointerEvent, engine::WheelEvent, engine::KeyEvent>;
+
+// A marble a tap could colour, as the game reports it; the runner checks it can be seen.
+struct MarbleTarget {
+    glm::vec3 worldPosition{0.0f};
+    engine::ObjectId object;  // the object a ray hits when it hits this marble
+    int sphereIndex = -1;     // within a sphere group collider, else -1
+};
+
+// Why an open failed: a model that does not exist is a fault of the script, a model that
+// cannot be opened now (locked, a popup in the way) is the game saying no.
+struct OpenFailure {
+    bool unknownModel = false;
+    std::string message;
+};
+
+// What the runner drives: the running game and the device it runs on. The runner changes
+// the game only through input events, the clocks, focus, pause and the network; all else
+// it reads.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    virtual engine::World& world() = 0;
+    // One frame of 1/60 second, drawn when there is a window.
+    virtual void Frame() = 0;
+    // Size in pixels of the canvas that input positions are measured in.
+    virtual glm::vec2 canvasPixels() const = 0;
+    // Hands an event to the engine's input the way the platform backend does.
+    virtual void Feed(const InputEvent& event) = 0;
+    // Writes what is on the screen as a PNG. False with a reason when there is no picture.
+    virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+
+    // --- read from the game
+    // The game's part of the dump: screens, popups, session, progress, coins, analytics...
+    virtual nlohmann::ordered_json GameState() = 0;
+    // Opens a model the way a player would, or says why not.
+    virtual std::optional<OpenFailure> Open(const std::string& category, const std::string& model) = 0;
+    // Uncoloured, unclaimed marbles of the selected colour of the current part, in part order.
+    virtual std::vector<MarbleTarget> TapMarbleTargets() = 0;
+    // The layers the game's touch ray may hit.
+    virtual int TapMarbleLayerMask() = 0;
+};
+
+}  // namespace app::script

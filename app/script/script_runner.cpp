@@ -1,0 +1,285 @@
+#include "app/script/script_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/net/network_reachability.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/camera.h"
+
+namespace app::script {
+
+namespace {
+
+// Single-finger gestures use the primary pointer; a pinch adds two fingers of its own.
+constexpr int kPrimaryPointer = 0;
+constexpr int kPinchFingerA = 1;
+constexpr int kPinchFingerB = 2;
+constexpr double kStep = 1.0 / 60.0;
+// The touch ray of the game reaches this far.
+constexpr float kTapRayLength = 100.0f;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// Written next to the target and renamed over it, so a reader never sees half a dump.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    std::filesystem::path temp = file;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + file.string();
+            return false;
+        }
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + file.string();
+            out.close();
+            std::filesystem::remove(temp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot write " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RunOutcome ScriptRunner::Run(const Script& script) {
+    for (const Command& command : script) {
+        if (host_.world().quitRequested()) {
+            return {kExitFailure, command.line,
+                    "the game quit before this line; the rest of the script did not run"};
+        }
+        try {
+            Execute(command);
+        } catch (const Failure& f) {
+            return {f.exitCode, command.line, f.message};
+        }
+        if (std::holds_alternative<Quit>(command.action)) break;
+    }
+    return {};
+}
+
+void ScriptRunner::Execute(const Command& command) {
+    std::visit(Overloaded{
+                   [&](const Wait& c) { RunFrames(FramesFor(c.seconds)); },
+                   [&](const struct Frames& c) { RunFrames(c.count); },
+                   [&](const Tap& c) { DoTap(c.at, 0); },
+                   [&](const Hold& c) { DoTap(c.at, c.seconds); },
+                   [&](const Drag& c) { DoDrag(c.from, c.to, c.seconds); },
+                   [&](const Pinch& c) { DoPinch(c.scale, c.seconds); },
+                   [&](const Press& c) { DoPress(c.path); },
+                   [&](const TapMarble&) { DoTapMarble(); },
+                   [&](const Open& c) { DoOpen(c); },
+                   [&](const Key& c) { DoKey(c.name); },
+                   [&](const Focus& c) {
+                       hasFocus_ = c.on;
+                       host_.world().SendApplicationFocus(c.on);
+                   },
+                   [&](const Pause& c) {
+                       paused_ = c.on;
+                       host_.world().SendApplicationPause(c.on);
+                   },
+                   [&](const ClockAdvance& c) {
+                       host_.world().wallClock().Advance(std::chrono::seconds(c.seconds));
+                   },
+                   [&](const Network& c) {
+                       host_.world().Get<engine::NetworkReachability>().SetReachability(
+                           c.on ? engine::Reachability::ReachableViaLocalAreaNetwork
+                                : engine::Reachability::NotReachable);
+                   },
+                   [&](const struct Dump& c) { DoDump(c.file); },
+                   [&](const struct Screenshot& c) { DoScreenshot(c.file); },
+                   [&](const Expect& c) { DoExpect(c); },
+                   [&](const Quit&) {},
+               },
+               command.action);
+}
+
+int64_t ScriptRunner::FramesFor(double seconds) { return int64_t(std::llround(seconds / kStep)); }
+
+void ScriptRunner::RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count && !host_.world().quitRequested(); ++i) {
+        host_.Frame();
+        ++framesRun_;
+    }
+}
+
+glm::vec2 ScriptRunner::ToPixels(glm::vec2 p) const {
+    glm::vec2 size = host_.canvasPixels();
+    return {p.x * size.x / 1080.0f, (1920.0f - p.y) * size.y / 1920.0f};
+}
+
+glm::vec2 ScriptRunner::ToCanvas(glm::vec2 px) const {
+    glm::vec2 size = host_.canvasPixels();
+    return {px.x * 1080.0f / size.x, 1920.0f - px.y * 1920.0f / size.y};
+}
+
+void ScriptRunner::Pointer(engine::PointerEvent::Type type, int id, glm::vec2 canvasPoint) {
+    engine::PointerEvent e;
+    e.type = type;
+    e.id = id;
+    e.position = ToPixels(canvasPoint);
+    host_.Feed(e);
+}
+
+void ScriptRunner::DoTap(glm::vec2 at, double holdSeconds) {
+    using Type = engine::PointerEvent::Type;
+    Pointer(Type::Down, kPrimaryPointer, at);
+    RunFrames(std::max<int64_t>(1, FramesFor(holdSeconds)));
+    Pointer(Type::Up, kPrimaryPointer, at);
+    RunFrames(1);
+}
+
+void ScriptRunner::DoDrag(glm::vec2 from, glm::vec2 to, double seconds) {
+    using Type = engine::PointerEvent::Type;
+    Pointer(Type::Down, kPrimaryPointer, from);
+    RunFrames(1);
+    int64_t steps = std::max<int64_t>(1, FramesFor(seconds));
+    for (int64_t i = 1; i <= steps; ++i) {
+        Pointer(Type::Move, kPrimaryPointer, from + (to - from) * float(double(i) / double(steps)));
+        RunFrames(1);
+    }
+    Pointer(Type::Up, kPrimaryPointer, to);
+    RunFrames(1);
+}
+
+void ScriptRunner::DoPinch(double scale, double seconds) {
+    using Type = engine::PointerEvent::Type;
+    // Two fingers on a horizontal line through the middle of the canvas, the wider span
+    // being kPinchMaxSpan, so both stay on the screen for any allowed scale.
+    const glm::vec2 centre{540.0f, 960.0f};
+    float startSpan = scale >= 1 ? float(kPinchMaxSpan / scale) : kPinchMaxSpan;
+    float endSpan = float(startSpan * scale);
+    auto place = [&](float span, float side) { return centre + glm::vec2(side * span * 0.5f, 0.0f); };
+    Pointer(Type::Down, kPinchFingerA, place(startSpan, -1));
+    Pointer(Type::Down, kPinchFingerB, place(startSpan, 1));
+    RunFrames(1);
+    int64_t steps = std::max<int64_t>(1, FramesFor(seconds));
+    for (int64_t i = 1; i <= steps; ++i) {
+        float span = startSpan + (endSpan - startSpan) * float(double(i) / double(steps));
+        Pointer(Type::Move, kPinchFingerA, place(span, -1));
+        Pointer(Type::Move, kPinchFingerB, place(span, 1));
+        RunFrames(1);
+    }
+    Pointer(Type::Up, kPinchFingerA, place(endSpan, -1));
+    Pointer(Type::Up, kPinchFingerB, place(endSpan, 1));
+    RunFrames(1);
+}
+
+void ScriptRunner::DoKey(const std::string& name) {
+    host_.Feed(engine::KeyEvent{name, true});
+    RunFrames(1);
+    host_.Feed(engine::KeyEvent{name, false});
+    RunFrames(1);
+}
+
+void ScriptRunner::DoTapMarble() {
+    auto targets = host_.TapMarbleTargets();
+    if (targets.empty()) {
+        throw Failure{kExitExpectFailed, "tap_marble: no uncoloured marble of the selected colour"};
+    }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) throw Failure{kExitExpectFailed, "tap_marble: no camera shows the model"};
+    auto& physics = host_.world().Get<engine::Physics>();
+    int mask = host_.TapMarbleLayerMask();
+    for (const MarbleTarget& target : targets) {
+        glm::vec3 screen = camera->WorldToScreenPoint(target.worldPosition);
+        if (screen.z <= camera->nearClipPlane) continue;
+        if (screen.x < 0 || screen.y < 0 || screen.x >= float(camera->pixelWidth()) ||
+            screen.y >= float(camera->pixelHeight())) {
+            continue;
+        }
+        glm::vec2 point{screen.x, screen.y};
+        auto hit = physics.Raycast(camera->ScreenPointToRay(point), kTapRayLength, mask);
+        if (!hit || hit->object != target.object) continue;
+        if (target.sphereIndex >= 0 && hit->sphereIndex != target.sphereIndex) continue;
+        // The camera draws into the whole canvas, so its pixels are the input's pixels.
+        glm::vec2 size = host_.canvasPixels();
+        point *= size / glm::vec2(float(camera->pixelWidth()), float(camera->pixelHeight()));
+        DoTap(ToCanvas(point), 0);
+        return;
+    }
+    throw Failure{kExitExpectFailed, "tap_marble: " + std::to_string(targets.size()) +
+                                         " uncoloured marbles of the selected colour, none visible"};
+}
+
+void ScriptRunner::DoOpen(const Open& open) {
+    if (auto failure = host_.Open(open.category, open.model)) {
+        throw Failure{failure->unknownModel ? kExitBadScript : kExitExpectFailed,
+                      "open " + open.category + "/" + open.model + ": " + failure->message};
+    }
+}
+
+void ScriptRunner::DoPress(const std::string& path) {
+    throw Failure{kExitFailure, "press " + path + ": this build has no user interface to press"};
+}
+
+nlohmann::ordered_json ScriptRunner::Dump() {
+    engine::World& world = host_.world();
+    nlohmann::ordered_json out;
+    out["frame"] = framesRun_;
+    out["time"] = world.clock().time();
+    out["timeScale"] = world.clock().timeScale();
+    out["wallClock"] = world.wallClock().NowUnixSeconds();
+    out["focus"] = hasFocus_;
+    out["paused"] = paused_;
+    out["network"] = world.Get<engine::NetworkReachability>().isReachable();
+    out["scene"] = world.activeScene();
+    nlohmann::ordered_json game = host_.GameState();
+    if (game.is_object()) {
+        for (auto it = game.begin(); it != game.end(); ++it) out[it.key()] = it.value();
+    }
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
+    if (log_) {
+        auto lines = log_->Lines();
+        size_t first = lines.size() > kLogLines ? lines.size() - kLogLines : 0;
+        for (size_t i = first; i < lines.size(); ++i) log.push_back(lines[i]);
+    }
+    out["log"] = std::move(log);
+    return out;
+}
+
+void ScriptRunner::DoDump(const std::string& file) {
+    std::string text = Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += "\n";
+    std::string error;
+    if (!WriteFileAtomically(file, text, error)) throw Failure{kExitFailure, "dump: " + error};
+}
+
+void ScriptRunner::DoExpect(const Expect& expect) {
+    nlohmann::ordered_json dump = Dump();
+    std::string error;
+    const auto* value = FindJsonPath(dump, expect.path, &error);
+    std::string wanted = expect.path.text + " " + std::string(ToString(expect.expectation.op)) + " " +
+                         Abbreviate(expect.expectation.value);
+    if (!value) throw Failure{kExitExpectFailed, "expected " + wanted + ", but " + error};
+    auto outcome = Evaluate(*value, expect.expectation);
+    if (!outcome.holds) {
+        throw Failure{kExitExpectFailed, "expected " + wanted + ", found " + outcome.found};
+    }
+}
+
+void ScriptRunner::DoScreenshot(const std::string& file) {
+    std::string error;
+    if (!host_.Screenshot(file, error)) throw Failure{kExitFailure, "screenshot: " + error};
+}
+
+}  // namespace app::script
