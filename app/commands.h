@@ -14,7 +14,8 @@ using PlatformFactory =
 
 // Each returns the process exit code.
 int RunList(const AppOptions& options);    // --list
-int RunScript(const AppOptions& options);  // --script FILE
+// --script FILE: plays the script against the game, windowed through `desktop` or headless.
+int RunScript(const AppOptions& options, const PlatformFactory& desktop = {});
 // The game, windowed through `desktop` or with --headless. A build without a desktop
 // backend passes no factory and can only run headless.
 int RunGame(const AppOptions& options, const PlatformFactory& desktop = {});

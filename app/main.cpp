@@ -9,12 +9,12 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
     if (options.list) return app::RunList(options);
-    if (!options.script.empty()) return app::RunScript(options);
     app::PlatformFactory desktop;
 #if MARBLES_HAS_DESKTOP
     desktop = [](const engine::PlatformOptions& o, std::string* error) -> std::unique_ptr<engine::Platform> {
         return engine::SdlPlatform::Create(o, error);
     };
 #endif
+    if (!options.script.empty()) return app::RunScript(options, desktop);
     return app::RunGame(options, desktop);
 }

@@ -2,21 +2,16 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "app/demo_scene.h"
+#include "app/world_setup.h"
 #include "engine/app/fixed_step_loop.h"
 #include "engine/app/platform_loop.h"
-#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/png_writer.h"
 
 namespace app {
 
 namespace {
-
-// The game's scenes go here; until they exist the window shows the demo ball.
-void RegisterScenes(engine::World& world) { world.RegisterScene(0, BuildDemoScene); }
 
 bool WriteScreenshot(engine::PlatformLoop& loop, const std::string& path) {
     engine::FrameImage image;
@@ -44,31 +39,14 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
     }
     if (!options.logFile.empty()) engine::LogToFile(options.logFile);
 
-    std::unique_ptr<engine::Platform> platform;
-    if (options.headless) {
-        platform = std::make_unique<engine::HeadlessPlatform>();
-    } else if (!desktop) {
-        std::cerr << "marbles: this build has no window backend; run it with --headless\n";
-        return 1;
-    } else {
-        std::string why;
-        platform = desktop(engine::PlatformOptions{}, &why);
-        if (!platform) {
-            std::cerr << "marbles: " << why << " (--headless runs without a window)\n";
-            return 1;
-        }
-    }
-    engine::Log().info("marbles: {}", platform->Describe());
+    std::unique_ptr<engine::Platform> platform = OpenPlatform(options, desktop);
+    if (!platform) return 1;
 
     int code = 0;
     {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
-        if (options.seed) world.random().Seed(*options.seed);
-        auto& audio = world.Get<engine::Audio>();
-        audio.SetContentRoot(options.contentDir);
-        audio.SetBackend(platform->CreateAudioBackend());
-        RegisterScenes(world);
+        SetUpWorld(world, options, *platform);
         world.LoadScene(0);
 
         if (options.headless) {

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/script/store_dump.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/net/network_reachability.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
+#include "engine/store/pref_store.h"
+#include "engine/store/save_store.h"
 
 namespace app::script {
 
@@ -247,6 +250,9 @@ nlohmann::ordered_json ScriptRunner::Dump() {
     if (game.is_object()) {
         for (auto it = game.begin(); it != game.end(); ++it) out[it.key()] = it.value();
     }
+    // Only stores the game made: asking for one here would create it.
+    if (world.Has<engine::SaveStore>()) out["save"] = DumpSaveStore(world.Get<engine::SaveStore>());
+    if (world.Has<engine::PrefStore>()) out["prefs"] = DumpPrefStore(world.Get<engine::PrefStore>());
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     if (log_) {
         auto lines = log_->Lines();

@@ -138,6 +138,12 @@ bool PrefStore::Save() {
     return true;
 }
 
+std::optional<std::variant<int, std::string>> PrefStore::Get(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::vector<std::string> PrefStore::Keys() const {
     std::vector<std::string> out;
     out.reserve(values_.size());

@@ -41,6 +41,8 @@ public:
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
 
     std::vector<std::string> Keys() const;
+    // The value whichever type it holds, for dumps and diagnostics that know no types.
+    std::optional<std::variant<int, std::string>> Get(const std::string& key) const;
 
 private:
     using Value = std::variant<int, std::string>;

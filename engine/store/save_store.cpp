@@ -122,6 +122,18 @@ bool SaveStore::Exists(const std::string& key) const {
     return found;
 }
 
+std::optional<SaveStore::Value> SaveStore::LoadAny(const std::string& key) const {
+    select_.BindText(1, key);
+    if (select_.Step() != SQLITE_ROW) {
+        select_.Reset();
+        return std::nullopt;
+    }
+    int type = sqlite3_column_int(select_.get(), 0);
+    select_.Reset();
+    if (type < int(StoredType::Bool) || type > int(StoredType::Document)) return std::nullopt;
+    return LoadValue(key, StoredType(type));
+}
+
 std::optional<SaveStore::Value> SaveStore::LoadValue(const std::string& key, StoredType want) const {
     select_.BindText(1, key);
     int rc = select_.Step();

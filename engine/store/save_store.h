@@ -69,6 +69,8 @@ public:
     // it cannot be read (to keep a damaged value aside before replacing it). False when `from`
     // is absent or the copy could not be written.
     bool Copy(const std::string& from, const std::string& to);
+    // The value in the type it was saved as, for dumps and diagnostics that know no types.
+    std::optional<Value> LoadAny(const std::string& key) const;
 
     // Groups writes into one transaction, committed when the last open Batch ends (nested
     // batches join the outer one). If any write in it fails, none of them is kept.

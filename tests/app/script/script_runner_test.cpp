@@ -12,6 +12,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
+#include "engine/store/pref_store.h"
+#include "engine/store/save_store.h"
 
 namespace app::script {
 namespace {
@@ -196,7 +198,9 @@ TEST_F(ScriptRunnerTest, DeviceStateShowsInTheDump) {
 
 TEST_F(ScriptRunnerTest, DumpWritesTheGameStateAndTheLastLogLines) {
     host_.gameState["session"] = {{"model", "Vehicle/Car"}};
+    engine::SetConsoleLogLevel(spdlog::level::off);
     for (int i = 0; i < 60; ++i) engine::Log().info("line {}", i);
+    engine::SetConsoleLogLevel(spdlog::level::info);
     auto file = TempFile("state.json");
     ASSERT_EQ(RunText("frames 3\ndump " + file.string()).exitCode, kExitOk);
     std::ifstream in(file);
@@ -207,6 +211,33 @@ TEST_F(ScriptRunnerTest, DumpWritesTheGameStateAndTheLastLogLines) {
     EXPECT_EQ(dump["log"].back(), "line 59");
     EXPECT_EQ(dump["log"].front(), "line 10");
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+}
+
+TEST_F(ScriptRunnerTest, DumpHoldsEveryStoreKeyInItsOwnType) {
+    auto file = TempFile("stores.json");
+    ASSERT_EQ(RunText("dump " + file.string()).exitCode, kExitOk);
+    std::ifstream before(file);
+    auto dump = nlohmann::ordered_json::parse(before);
+    EXPECT_FALSE(dump.contains("save"));  // no store was made, and the dump made none
+    EXPECT_FALSE(host_.world_.Has<engine::SaveStore>());
+
+    auto& save = host_.world_.Get<engine::SaveStore>();
+    save.Save("KeyTut", true);
+    save.Save("Coin", 200);
+    save.Save("ColorR", 0.1f);
+    save.Save("DataProgressModels", engine::Document::parse(R"({"Catergorys":{}})"));
+    host_.world_.Get<engine::PrefStore>().SetInt("CountOpenGame", 2);
+    auto outcome = RunText(
+        "expect save.KeyTut == true\nexpect save.Coin == 200\nexpect save.ColorR == 0.1\n"
+        "expect save.DataProgressModels.Catergorys == {}\nexpect prefs.CountOpenGame == 2\n"
+        "expect save !contains Date");
+    EXPECT_EQ(outcome.exitCode, kExitOk) << outcome.line << ": " << outcome.message;
+    ASSERT_EQ(RunText("dump " + file.string()).exitCode, kExitOk);
+    std::ifstream after(file);
+    dump = nlohmann::ordered_json::parse(after);
+    EXPECT_TRUE(dump["save"]["KeyTut"].is_boolean());
+    EXPECT_TRUE(dump["save"]["Coin"].is_number_integer());
+    EXPECT_EQ(dump["save"]["ColorR"].get<double>(), 0.1);
 }
 
 TEST_F(ScriptRunnerTest, DumpIntoAMissingFolderFails) {

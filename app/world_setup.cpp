@@ -1,0 +1,48 @@
+#include "app/world_setup.h"
+
+#include <iostream>
+
+#include "app/demo_scene.h"
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/platform/platform.h"
+
+namespace app {
+
+namespace {
+
+// The game's scenes go here; until they exist the window shows the demo ball.
+void RegisterScenes(engine::World& world) { world.RegisterScene(0, BuildDemoScene); }
+
+}  // namespace
+
+std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const PlatformFactory& desktop) {
+    std::unique_ptr<engine::Platform> platform;
+    if (options.headless) {
+        platform = std::make_unique<engine::HeadlessPlatform>();
+    } else if (!desktop) {
+        std::cerr << "marbles: this build has no window backend; run it with --headless\n";
+        return nullptr;
+    } else {
+        std::string why;
+        platform = desktop(engine::PlatformOptions{}, &why);
+        if (!platform) {
+            std::cerr << "marbles: " << why << " (--headless runs without a window)\n";
+            return nullptr;
+        }
+    }
+    engine::Log().info("marbles: {}", platform->Describe());
+    return platform;
+}
+
+void SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform) {
+    if (options.seed) world.random().Seed(*options.seed);
+    auto& audio = world.Get<engine::Audio>();
+    audio.SetContentRoot(options.contentDir);
+    audio.SetBackend(platform.CreateAudioBackend());
+    RegisterScenes(world);
+}
+
+}  // namespace app

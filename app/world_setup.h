@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "app/app_options.h"
+#include "app/commands.h"
+
+namespace engine {
+class Platform;
+class World;
+}  // namespace engine
+
+namespace app {
+
+// The headless platform with --headless, else the desktop one. Null after telling the user
+// why on stderr.
+std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const PlatformFactory& desktop);
+
+// Everything that makes a fresh world the game, the same for play and for scripted play:
+// random seed, sound device, scenes. Loads no scene.
+void SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform);
+
+}  // namespace app
