@@ -101,5 +101,13 @@ TEST_F(CatalogueTest, TemplatesLoadOrAreLeftOutWithThePath) {
     }
 }
 
+TEST_F(CatalogueTest, NameListLogsEveryModelThenTheEnumerationLine) {
+    auto config = LoadDataConfig(ResourceJsonReader(resources), TypeCatergory::Vehicle);
+    ASSERT_TRUE(config);
+    engine::LogCapture log;
+    config->GetNameAllList();
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Key : Car", "Key : Tank", "TypeModel.Car,TypeModel.Tank,"}));
+}
+
 }  // namespace
 }  // namespace game::test

@@ -228,6 +228,11 @@ TEST_F(PartTheModelTest, RayCastOnMarbleLayerNamesPartAndMarble) {
     hit->sphereIndex = 7;
     EXPECT_EQ(FindMarble(world, *hit).marble, nullptr);
     EXPECT_EQ(p.gameObject().tag(), "Marbles");
+    // The centroid point measures the mean of the marbles' world positions.
+    m.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    glm::vec3 c = p.CentroidWorld();
+    EXPECT_NEAR(c.x, 0.15f, 1e-6);
+    EXPECT_NEAR(c.y, 1.0f, 1e-6);
 }
 
 }  // namespace
