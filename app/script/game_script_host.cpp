@@ -3,6 +3,7 @@
 #include "engine/app/fixed_step_loop.h"
 #include "engine/app/platform_loop.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
@@ -19,6 +20,7 @@ GameScriptHost::GameScriptHost(engine::World& world, engine::Platform& platform,
 GameScriptHost::~GameScriptHost() = default;
 
 void GameScriptHost::SyncCameras() {
+    world_.Get<engine::Input>().SetScreenSize(platform_.canvasWidth(), platform_.canvasHeight());
     for (engine::Camera* cam : world_.FindObjectsOfType<engine::Camera>(true)) {
         cam->SetPixelSize(platform_.canvasWidth(), platform_.canvasHeight());
     }
@@ -27,6 +29,7 @@ void GameScriptHost::SyncCameras() {
 void GameScriptHost::Frame() {
     if (loop_) {
         // Window events are still handled, so the window can be moved or closed meanwhile.
+        SyncCameras();
         loop_->Step(engine::FixedStepLoop::kStep, 0);
         return;
     }
@@ -39,11 +42,9 @@ glm::vec2 GameScriptHost::canvasPixels() const {
     return {float(platform_.canvasWidth()), float(platform_.canvasHeight())};
 }
 
-void GameScriptHost::Feed(const InputEvent&) {
-    if (!warnedNoInput_) {
-        engine::Log().error("script: this build has no input system; pointer and key events go nowhere");
-        warnedNoInput_ = true;
-    }
+void GameScriptHost::Feed(const InputEvent& event) {
+    auto& input = world_.Get<engine::Input>();
+    std::visit([&](const auto& e) { input.Feed(e); }, event);
 }
 
 bool GameScriptHost::Screenshot(const std::string& file, std::string& error) {

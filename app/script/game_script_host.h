@@ -29,12 +29,12 @@ public:
     int TapMarbleLayerMask() override;
 
 private:
+    // The cameras and the input measure in canvas pixels, as the platform draws them.
     void SyncCameras();
 
     engine::World& world_;
     engine::Platform& platform_;
     std::unique_ptr<engine::PlatformLoop> loop_;  // only with a window
-    bool warnedNoInput_ = false;
 };
 
 }  // namespace app::script
