@@ -1,0 +1,225 @@
+// Draws the interface art from simple vector shapes: nine-slice panels and buttons in soft
+// greys (tinted in the game), white icons on clear backgrounds (tinted too) and a gold coin.
+// Writes Sprites/UI/<Name>.png and ui_art.json with each picture's size and slice border.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/pipeline/content_hash.h"
+#include "tools/pipeline/image.h"
+#include "tools/pipeline/vector_art.h"
+
+using namespace pipeline;
+using glm::vec2;
+using glm::vec4;
+
+namespace {
+
+const vec4 kWhite{1, 1, 1, 1};
+const vec2 kMid{64, 64};
+
+struct Sprite {
+    std::string name;
+    Image image;
+    int border[4] = {0, 0, 0, 0};  // left, bottom, right, top
+    bool tint = true;
+};
+
+// A soft toy-like slab: a darker lip below a white face, a faint highlight near the top.
+Image Slab(int w, int h, float radius, float lip, float lipShade) {
+    Image img(w, h);
+    vec2 half(w * 0.5f - 1, h * 0.5f - 1);
+    Fill(img, RoundRect(vec2(w, h) * 0.5f, half, radius), vec4(lipShade, lipShade, lipShade + 0.02f, 1));
+    vec2 faceHalf(half.x, half.y - lip * 0.5f);
+    Sdf face = RoundRect(vec2(w * 0.5f, h * 0.5f - lip * 0.5f), faceHalf, radius);
+    FillGradient(img, face, kWhite, vec4(0.95f, 0.95f, 0.96f, 1), 0, float(h));
+    Sdf shine = Intersect(face, RoundRect(vec2(w * 0.5f, radius * 0.55f + 3), vec2(half.x - radius * 0.6f, radius * 0.3f), radius * 0.3f));
+    Fill(img, shine, vec4(1, 1, 1, 0.6f));
+    return img;
+}
+
+Image Icon(const Sdf& shape) {
+    Image img(128, 128);
+    Fill(img, shape, kWhite);
+    return img;
+}
+
+Sdf Star(vec2 c, float outer, float inner, int points, float roundness) {
+    std::vector<vec2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = glm::radians(90.0f + 180.0f * float(i) / float(points));
+        float r = (i % 2 == 0 ? outer : inner) - roundness;
+        v.push_back(c + r * vec2(std::cos(a), -std::sin(a)));
+    }
+    return Grow(Polygon(v), roundness);
+}
+
+Sdf Speaker() {
+    Sdf box = RoundRect({34, 64}, {10, 14}, 4);
+    Sdf cone = Grow(Polygon({{36, 54}, {60, 32}, {60, 96}, {36, 74}}), 3);
+    return Union(box, cone);
+}
+
+std::vector<Sprite> Draw() {
+    std::vector<Sprite> s;
+    auto add = [&](std::string name, Image img, int border, bool tint = true) {
+        Sprite sp{std::move(name), std::move(img)};
+        for (int& b : sp.border) b = border;
+        sp.tint = tint;
+        s.push_back(std::move(sp));
+    };
+
+    // Panels and buttons, white so the game can tint them; corners stay inside the border.
+    add("Panel", Slab(128, 128, 40, 8, 0.86f), 40);
+    add("Button", Slab(128, 128, 40, 12, 0.78f), 40);
+    add("ButtonRound", Slab(128, 128, 62, 10, 0.78f), 0);
+    {
+        Image bar(128, 48);
+        Fill(bar, RoundRect({64, 24}, {63, 23}, 23), vec4(0.84f, 0.85f, 0.88f, 1));
+        Fill(bar, RoundRect({64, 26}, {61, 20}, 20), vec4(0.93f, 0.93f, 0.95f, 1));
+        add("Bar", std::move(bar), 24);
+        Image fill(128, 48);
+        FillGradient(fill, RoundRect({64, 24}, {63, 23}, 23), kWhite, vec4(0.88f, 0.88f, 0.9f, 1), 0, 48);
+        Fill(fill, RoundRect({64, 13}, {50, 5}, 5), vec4(1, 1, 1, 0.7f));
+        add("BarFill", std::move(fill), 24);
+    }
+    {
+        Image tile(128, 128);
+        Fill(tile, RoundRect(kMid, {63, 63}, 32), vec4(0.88f, 0.89f, 0.92f, 1));
+        Fill(tile, RoundRect({64, 62}, {60, 59}, 29), kWhite);
+        add("Tile", std::move(tile), 36);
+    }
+
+    // Icons, 128x128, white on clear.
+    add("back", Icon(Union(Union(Segment({70, 34}, {40, 64}, 9), Segment({40, 64}, {70, 94}, 9)),
+                           Segment({44, 64}, {94, 64}, 9))), 0);
+    {
+        Sdf ring = Arc(kMid, 32, 15, 60, 330);
+        Sdf head = Grow(Polygon({{70, 14}, {94, 38}, {64, 46}}), 3);
+        add("replay", Icon(Union(ring, head)), 0);
+    }
+    add("pause", Icon(Union(RoundRect({46, 64}, {11, 34}, 7), RoundRect({82, 64}, {11, 34}, 7))), 0);
+    add("play", Icon(Grow(Polygon({{44, 32}, {96, 64}, {44, 96}}), 7)), 0);
+    {
+        Sdf bulb = Union(Circle({64, 52}, 30), Grow(Polygon({{48, 70}, {80, 70}, {74, 86}, {54, 86}}), 2));
+        Sdf base = Union(RoundRect({64, 94}, {13, 4}, 4), RoundRect({64, 105}, {10, 4}, 4));
+        Sdf spark = Arc({64, 52}, 18, 6, 100, 160);
+        add("tips", Icon(Union(Subtract(bulb, spark), base)), 0);
+    }
+    {
+        Sdf blob = Ellipse({64, 64}, {50, 42}, -12);
+        Sdf thumb = Circle({84, 82}, 10);
+        Sdf notch = Circle({104, 96}, 14);
+        Sdf wells = Union(Union(Circle({40, 56}, 8), Circle({56, 36}, 8)),
+                          Union(Circle({80, 38}, 8), Circle({36, 80}, 8)));
+        add("palette", Icon(Subtract(Subtract(blob, Union(thumb, notch)), wells)), 0);
+    }
+    {
+        auto corner = [](vec2 c, vec2 dx, vec2 dy) {
+            return Union(Segment(c, c + dx, 6), Segment(c, c + dy, 6));
+        };
+        Sdf frame = Union(Union(corner({24, 24}, {22, 0}, {0, 22}), corner({104, 24}, {-22, 0}, {0, 22})),
+                          Union(corner({24, 104}, {22, 0}, {0, -22}), corner({104, 104}, {-22, 0}, {0, -22})));
+        add("view_reset", Icon(Union(frame, Circle(kMid, 14))), 0);
+    }
+    {
+        Sdf wand = Segment({30, 100}, {76, 54}, 7);
+        Sdf tip = Star({86, 42}, 22, 8, 4, 2);
+        Sdf sparks = Union(Star({38, 38}, 11, 4, 4, 1), Star({104, 92}, 10, 4, 4, 1));
+        add("auto_fill", Icon(Union(Union(wand, tip), sparks)), 0);
+    }
+    {
+        Sdf body = RoundRect({64, 82}, {34, 28}, 10);
+        Sdf shackle = Union(Arc({64, 52}, 20, 11, 0, 180), Union(Segment({44, 52}, {44, 62}, 5.5f), Segment({84, 52}, {84, 62}, 5.5f)));
+        Sdf keyhole = Union(Circle({64, 78}, 7), RoundRect({64, 90}, {3.5f, 9}, 3));
+        add("lock", Icon(Union(Subtract(body, keyhole), shackle)), 0);
+    }
+    add("done_tick", Icon(Union(Segment({30, 66}, {54, 90}, 11), Segment({54, 90}, {98, 40}, 11))), 0);
+    add("close", Icon(Union(Segment({36, 36}, {92, 92}, 10), Segment({92, 36}, {36, 92}, 10))), 0);
+    add("sound_on", Icon(Union(Speaker(), Union(Arc({58, 64}, 20, 8, -50, 50), Arc({58, 64}, 36, 8, -50, 50)))), 0);
+    add("sound_off", Icon(Union(Speaker(), Union(Segment({76, 48}, {104, 80}, 6), Segment({104, 48}, {76, 80}, 6)))), 0);
+    {
+        Sdf heads = Union(Ellipse({40, 92}, {15, 11}, 20), Ellipse({88, 82}, {15, 11}, 20));
+        Sdf stems = Union(RoundRect({52, 62}, {4.5f, 30}, 3), RoundRect({100, 52}, {4.5f, 30}, 3));
+        Sdf beam = Grow(Polygon({{48, 26}, {104, 14}, {104, 30}, {48, 42}}), 2);
+        add("music", Icon(Union(Union(heads, stems), beam)), 0);
+    }
+    {
+        Sdf phone = Subtract(RoundRect(kMid, {22, 38}, 8), RoundRect({64, 60}, {14, 26}, 3));
+        Sdf button = Circle({64, 94}, 4);
+        Sdf waves = Union(Union(Arc({64, 64}, 34, 6, 150, 210), Arc({64, 64}, 34, 6, -30, 30)),
+                          Union(Arc({64, 64}, 48, 6, 155, 205), Arc({64, 64}, 48, 6, -25, 25)));
+        add("vibrate", Icon(Union(Union(phone, button), waves)), 0);
+    }
+    {
+        Sdf gear = Circle(kMid, 34);
+        for (int i = 0; i < 8; ++i) {
+            float a = 45.0f * i;
+            vec2 dir(std::cos(glm::radians(a)), -std::sin(glm::radians(a)));
+            gear = Union(gear, RoundRect(kMid + dir * 40.0f, {9, 8}, 3, a));
+        }
+        add("settings", Icon(Subtract(gear, Circle(kMid, 14))), 0);
+    }
+    add("star", Icon(Star({64, 68}, 52, 22, 5, 6)), 0);
+    {
+        // The coin keeps its own colours.
+        Image coin(128, 128);
+        Fill(coin, Circle({64, 67}, 56), vec4(0.72f, 0.45f, 0.07f, 1));
+        Fill(coin, Circle({64, 62}, 56), vec4(0.86f, 0.58f, 0.1f, 1));
+        FillGradient(coin, Circle({64, 62}, 46), vec4(1.0f, 0.84f, 0.3f, 1), vec4(0.96f, 0.7f, 0.16f, 1), 16, 108);
+        Fill(coin, Star({64, 64}, 28, 12, 5, 3), vec4(0.86f, 0.58f, 0.1f, 1));
+        Fill(coin, Star({64, 62}, 28, 12, 5, 3), vec4(1.0f, 0.93f, 0.6f, 1));
+        Fill(coin, Arc({64, 62}, 38, 7, 105, 165), vec4(1, 1, 1, 0.75f));
+        add("coin", std::move(coin), 0, false);
+    }
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    std::vector<std::string> toolSources;
+    bool force = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else if (a == "--tool-sources" && i + 1 < argc) toolSources.push_back(argv[++i]);
+        else if (a == "--force") force = true;
+        else {
+            std::fprintf(stderr, "usage: draw_ui_art --out DIR [--tool-sources DIR]... [--force]\n");
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "draw_ui_art: --out is required\n");
+        return 2;
+    }
+    const std::string hash = HashFiles(FilesUnder(toolSources, {".cpp", ".h", ".txt"}));
+    const std::string stamp = out + "/.ui_art.hash";
+    if (!force && !ReadText(out + "/ui_art.json").empty() && ReadText(stamp) == hash + "\n") {
+        std::printf("draw_ui_art: UI art up to date (%s)\n", hash.c_str());
+        return 0;
+    }
+    std::string err;
+    nlohmann::ordered_json index;
+    for (const Sprite& s : Draw()) {
+        if (!WriteIfChanged(out + "/" + s.name + ".png", EncodePng(s.image), &err)) {
+            std::fprintf(stderr, "draw_ui_art: %s\n", err.c_str());
+            return 1;
+        }
+        index[s.name] = {{"size", {s.image.width, s.image.height}},
+                         {"border", {s.border[0], s.border[1], s.border[2], s.border[3]}},
+                         {"tint", s.tint}};
+    }
+    if (!WriteIfChanged(out + "/ui_art.json", index.dump(2) + "\n", &err) ||
+        !WriteIfChanged(stamp, hash + "\n", &err)) {
+        std::fprintf(stderr, "draw_ui_art: %s\n", err.c_str());
+        return 1;
+    }
+    std::printf("draw_ui_art: %zu pictures\n", index.size());
+    return 0;
+}
