@@ -38,6 +38,10 @@ std::vector<std::string> FilesUnder(const std::vector<std::string>& folders,
     std::vector<std::string> out;
     for (const auto& f : folders) {
         std::error_code ec;
+        if (fs::is_regular_file(f, ec)) {
+            out.push_back(f);
+            continue;
+        }
         if (!fs::is_directory(f, ec)) continue;
         for (auto it = fs::recursive_directory_iterator(f, ec); it != fs::recursive_directory_iterator();
              it.increment(ec)) {
