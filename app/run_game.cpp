@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "app/commands.h"
@@ -8,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/png_writer.h"
+#include "game/scenes/game_start.h"
 
 namespace app {
 
@@ -47,11 +49,22 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
         SetUpWorld(world, options, *platform);
-        world.LoadScene(0);
+        const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
+        if (int failed = game::SetUpGameWorld(world, start, std::cerr)) return failed;
+        const bool autoplay = !options.autoplay.empty();
+        if (!autoplay) world.LoadScene(0);
+        std::function<bool()> done;
+        if (autoplay && options.exitWhenDone) done = [&world] { return game::AutoplayDone(world); };
 
         if (options.headless) {
             engine::FixedStepLoop loop(world);
-            loop.Run(options.frames > 0 ? options.frames : 1);
+            // An autoplay runs until its model is done, within a bound so nothing hangs.
+            int64_t frames = options.frames > 0 ? options.frames : autoplay ? game::AutoplayFrameBudget(world) : 1;
+            loop.Run(frames, done);
+            if (done && options.frames <= 0 && !done()) {
+                std::cerr << "marbles: " << options.autoplay << " was not finished after " << frames << " frames\n";
+                code = 1;
+            }
             if (!options.screenshot.empty()) {
                 std::cerr << "marbles: --screenshot needs a window; no picture is written with --headless\n";
             }
@@ -61,7 +74,7 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
             run.maxFrames = options.frames;
             // A set number of frames makes a repeatable picture: fixed steps, no waiting.
             run.fixedStep = options.frames > 0;
-            loop.Run(run);
+            loop.Run(run, done);
             if (!options.screenshot.empty() && !WriteScreenshot(loop, options.screenshot)) code = 1;
         }
         world.SendApplicationQuit();

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object_id.h"
+
+namespace game {
+
+// The auto-fill on button: usable only after a cooldown (8 s), shown as seconds left and a
+// spinning icon; a ready rewarded video ends the cooldown at once.
+class ButtonCooldown : public engine::Component {
+public:
+    static constexpr float kIconTurns = 5.0f;
+
+    // The spinning icon (turned about its z axis) and the seconds label.
+    engine::ObjectId imageCooldown;
+    engine::ObjectId textCooldown;
+    // The "ready" look.
+    engine::ObjectId GroupImg;
+    bool isCooldown = false;
+    float cooldownTime = 8.0f;
+    float cooldownTimer = 0;
+    std::function<void()> actionAutofill;
+    // What the seconds label shows.
+    std::string cooldownText;
+
+    void SetUp(std::function<void()> action) { actionAutofill = std::move(action); }
+    // Starts a cooldown unless one runs; false when one runs.
+    bool UseSpell();
+    // One frame of the cooldown.
+    void ApplyCooldown();
+    void OnClickButtonAutofill();
+    // The button was pressed.
+    void OnPressed();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void EndCooldown();
+    void SetActive(engine::ObjectId id, bool active);
+    bool TutorialDone() const;
+    void ClickFeedback();
+    bool RewardedReady() const;
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/gameplay/color_bucket_controller.h"
+
+#include <iostream>
+
+#include "engine/log/log.h"
+#include "game/gameplay/item_color_bucket.h"
+
+namespace game {
+
+ItemColorBucket* ColorBucketController::Bucket(int number) const {
+    if (number < 0 || size_t(number) >= ColorBucket.size()) return nullptr;
+    return ColorBucket[size_t(number)].Get();
+}
+
+ItemColorBucket* ColorBucketController::BucketFor(int number, const ColourIdTable& table,
+                                                  const std::vector<int>& listKey, size_t pos) {
+    if (ItemColorBucket* b = Bucket(number)) return b;
+    // A colour the bar has no bucket for is left out rather than stopping the whole bar.
+    engine::Log().error("list key:{}", listKey.size());
+    engine::Log().error("marbleValues :{}", table.size());
+    engine::Log().error("doi tuong này là:{}", pos);
+    std::cout << "no bucket for colour number " << number << std::endl;
+    return nullptr;
+}
+
+void ColorBucketController::HileAllBucket() {
+    for (auto& h : ColorBucket)
+        if (auto* b = h.Get()) b->gameObject().SetActive(false);
+}
+
+void ColorBucketController::ResetBucket() {
+    for (auto& h : ColorBucket)
+        if (auto* b = h.Get()) b->RessetData();
+}
+
+void ColorBucketController::SetUpShowBucket(const std::shared_ptr<ColourIdTable>& marbleValues,
+                                            const std::vector<int>& listKey) {
+    if (!marbleValues) return;
+    for (size_t i = 0; i < listKey.size(); ++i) {
+        ItemColorBucket* b = BucketFor(listKey[i], *marbleValues, listKey, i);
+        if (!b) continue;
+        b->gameObject().SetActive(true);
+        b->SetUp(listKey[i], marbleValues, [] {}, false);
+    }
+    LayoutBar();
+}
+
+void ColorBucketController::ShowColorBucket(const std::shared_ptr<ColourIdTable>& marbleValues,
+                                            const std::vector<int>& listKey) {
+    if (!marbleValues) return;
+    engine::Handle<ColorBucketController> self(this);
+    for (size_t i = 0; i < listKey.size(); ++i) {
+        engine::Log().info("Chay vao ham ShowColorBucket in set part Choose:{}", listKey[i]);
+        ItemColorBucket* b = BucketFor(listKey[i], *marbleValues, listKey, i);
+        if (!b) continue;
+        b->gameObject().SetActive(true);
+        b->transform().SetSiblingIndex(0);
+        b->SetUp(
+            listKey[i], marbleValues,
+            [self] {
+                if (auto* bar = self.Get()) bar->ChangeColorBucket();
+            },
+            true);
+    }
+    LayoutBar();
+    ChangeColorBucket();
+}
+
+void ColorBucketController::ChangeColorBucket() {
+    for (auto& h : ColorBucket) {
+        ItemColorBucket* b = h.Get();
+        if (b && b->Quantity > 0) {
+            b->BtnOnClick();
+            return;
+        }
+    }
+}
+
+int ColorBucketController::ActiveCount() const {
+    int n = 0;
+    for (auto& h : ColorBucket)
+        if (auto* b = h.Get(); b && b->gameObject().activeSelf()) ++n;
+    return n;
+}
+
+void ColorBucketController::LayoutBar() { preferredWidth = ActiveCount() >= kBucketsOnOneScreen; }
+
+}  // namespace game

@@ -1,0 +1,655 @@
+#include "game/gameplay/game_play_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "engine/pool/object_pool.h"
+#include "engine/scene/camera.h"
+#include "engine/store/save_store.h"
+#include "engine/tween/tweens.h"
+#include "game/data/key_save_manager.h"
+#include "game/data/persisted_keys.h"
+#include "game/gameplay/button_cooldown.h"
+#include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/colored_marbles.h"
+#include "game/gameplay/input_controller.h"
+#include "game/gameplay/item_color_bucket.h"
+#include "game/gameplay/session_input.h"
+#include "game/model/model_controller.h"
+#include "game/model/model_factory.h"
+#include "game/model/part_the_model.h"
+#include "game/selection/process_controller.h"
+#include "game/view/camera_follow.h"
+#include "game/view/find_centeroid_point.h"
+#include "game/view/rotate_with_mouse.h"
+
+namespace game {
+
+namespace {
+
+glm::vec3 Wrap360(glm::vec3 degrees) {
+    for (int i = 0; i < 3; ++i) {
+        float d = std::fmod(degrees[i], 360.0f);
+        if (d < 0) d += 360.0f;
+        degrees[i] = d;
+    }
+    return degrees;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void GamePlayController::Awake() {
+    isPopupNext = false;
+    isAutoFill = false;
+    isPause = false;
+    isLockButton = false;
+    isVibration = true;
+    if (auto* on = BtnAutoFillTestOn.Get()) {
+        engine::Handle<GamePlayController> self(this);
+        on->SetUp([self] {
+            if (auto* s = self.Get()) s->OnClickButtonAutofill();
+        });
+    }
+    Singleton::Awake();
+}
+
+void GamePlayController::OnEnable() {
+    if (TutorialDone() && !isHideBtnAutofill) {
+        if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(true);
+    }
+    isPause = false;
+    idPostionColorMaskInit = int(ListPostion.size()) - 1;
+}
+
+void GamePlayController::Start() {
+    if (!TutorialDone()) SetObjectActive(tut_Hand_Click, true);
+}
+
+void GamePlayController::Update() {
+    AutoFillColorMask();
+    // The auto-fill driver: a fill step does nothing unless armed, so only armed frames start one.
+    const bool online = !ads.Get() || ads->CheckInternet();
+    if (isTest_ && online && !isPauseAutoFill && !isPopupNext && isAutoFill) StartRoutine(FillColorAuto(false));
+    SaveIfDue();
+}
+
+void GamePlayController::OnDisable() {
+    ++generation_;
+    DropFlights();
+    SaveDataUser();
+    if (world().Resolve(tut_Button_Autofill) && !IsObjectActive(tut_Button_Autofill)) {
+        SetObjectActive(BtnAutoFillTestOff, false);
+        if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(false);
+    }
+    isTest_ = false;
+    isAutoFill = false;
+    if (auto* hud = UIGamePlay.Get()) hud->ShowUIWin(false);
+    if (auto* rig = _cameraFollow.Get()) {
+        if (auto* cam = rig->Camera.Get()) cam->fieldOfView = kDefaultFieldOfView;
+    }
+    world().Get<engine::TweenManager>().RestartAll();
+    // The engine stops this component's routines as it is disabled.
+}
+
+void GamePlayController::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SaveDataUser();
+}
+
+void GamePlayController::OnApplicationPause(bool paused) {
+    if (paused) SaveDataUser();
+}
+
+void GamePlayController::OnApplicationQuit() { SaveDataUser(); }
+
+// ---------------------------------------------------------------- set-up
+
+void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeModel type,
+                                    int amountGoldReceived, const AssetModel& spriteModels) {
+    if (!dataModel) {
+        engine::Log().error("session: no record to open {}", ToString(type));
+        return;
+    }
+    if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
+    isIsPlay = false;
+
+    if (auto* p = popupChageColorBg.Get()) p->SetModelPictures(spriteModels);
+    if (auto* p = popupProcessController.Get()) p->SetModelPictures(spriteModels);
+    AmountGoldReceived = amountGoldReceived;
+    isPause = true;
+
+    ++generation_;
+    DropFlights();
+    engine::GameObject* parent = world().Resolve(TransformParentModel);
+    engine::GameObject* go = world().Get<engine::ObjectPool>().Spawn(ModelPoolName(type),
+                                                                     parent ? &parent->transform() : nullptr);
+    ModelController* mc = go ? go->GetComponent<ModelController>() : nullptr;
+    if (!mc) {
+        engine::Log().error("session: no model instance for {}", ToString(type));
+        isPause = false;
+        return;
+    }
+    model = mc;
+    transformModel = go->id();
+    go->transform().SetLocalPosition(glm::vec3(0.0f));
+    vecRotation = Wrap360(go->transform().localEulerAngles());
+    mc->SetSession(this);
+
+    if (auto* bar = Process.Get()) bar->ResetUI();
+    if (auto* hud = UIGamePlay.Get()) hud->UIShow(dataModel->IsDone);
+    if (auto* r = RotateWithMouse.Get()) r->target = go->id();
+    mc->SetProcess(Process.Get());
+    mc->SetUp(dataModel, false);
+
+    if (dataModel->IsDone) {
+        if (auto* hud = UIGamePlay.Get()) hud->ShowUIWinWhenOpenModel();
+    }
+    if (auto* hud = UIGamePlay.Get()) hud->ShowHud();
+    PlaceMarkersFromModel();
+    RessetPostionParentMaskInit();
+}
+
+void GamePlayController::PlaceMarkersFromModel() {
+    ModelController* mc = model.Get();
+    if (!mc || mc->positionMarkers.empty()) return;
+    // The model's own throwing points, when its template has them, stand in for the scene's.
+    for (size_t i = 0; i < ListPostion.size(); ++i) {
+        engine::GameObject* m = Marker(int(i));
+        if (!m || m->transform().parent() != &transform()) continue;
+        const glm::vec3& p = mc->positionMarkers[i % mc->positionMarkers.size()];
+        m->transform().SetPosition(mc->transform().TransformPoint(p));
+    }
+}
+
+void GamePlayController::RessetPostionParentMaskInit() {
+    RestorePositionMarkers();
+    listVec3_.assign(ListPostion.size(), glm::vec3(0.0f));
+    for (size_t i = 0; i < ListPostion.size(); ++i) {
+        if (engine::GameObject* m = Marker(int(i))) listVec3_[i] = m->transform().localPosition();
+    }
+    MovePostionInToModel();
+}
+
+void GamePlayController::MovePostionInToModel() {
+    engine::GameObject* go = world().Resolve(transformModel);
+    if (!go) return;
+    for (size_t i = 0; i < ListPostion.size(); ++i) {
+        engine::GameObject* m = Marker(int(i));
+        if (!m) continue;
+        m->transform().SetLocalScale(go->transform().localScale());
+        m->transform().SetParent(&go->transform(), true);
+    }
+}
+
+void GamePlayController::RestorePositionMarkers() {
+    for (size_t i = 0; i < ListPostion.size() && i < listVec3_.size(); ++i) {
+        engine::GameObject* m = Marker(int(i));
+        if (!m || m->transform().parent() == &transform()) continue;
+        m->transform().SetParent(&transform(), false);
+        m->transform().SetLocalPosition(listVec3_[i]);
+        m->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        m->transform().SetLocalScale(glm::vec3(1.0f));
+    }
+}
+
+engine::GameObject* GamePlayController::Marker(int index) const {
+    if (index < 0 || size_t(index) >= ListPostion.size()) return nullptr;
+    return world().Resolve(ListPostion[size_t(index)]);
+}
+
+// ---------------------------------------------------------------- parts
+
+void GamePlayController::SetPartChoose(int Index) {
+    ModelController* mc = model.Get();
+    PartTheModel* part = mc ? mc->Part(Index) : nullptr;
+    if (!part) return;
+    part->SetPartChoose();
+
+    if (NumberMarblesInBucket > 3) {
+        ChageTuTRotateToOriginalPosition();
+        ChageTuTRotate();
+    } else {
+        NumberMarblesInBucket = 5;
+    }
+
+    if (auto* rig = _cameraFollow.Get()) {
+        glm::vec3 middle = mc->GetPositionMiddleModelShow(part->resetVector3);
+        rig->FocusMove(middle.y);
+    }
+
+    dataPartChoose = DataPartChoose(Index, part->marbleValues);
+    if (auto* bar = colorBucketController.Get()) bar->ShowColorBucket(part->marbleValues, part->listKey);
+
+    // A part handed over during play means the one before it is finished: write at once.
+    if (isIsPlay) SaveDataUser();
+}
+
+void GamePlayController::SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) {
+    ModelController* mc = model.Get();
+    auto* owner = PopupChooseModelController.Get();
+    if (!mc || !owner) return;
+    owner->SetDataPartInModel(mc->type, typePart, data);
+    owner->CheckModelPlay(mc->type);
+}
+
+void GamePlayController::ShowAllBucketInModel() {
+    ModelController* mc = model.Get();
+    auto* bar = colorBucketController.Get();
+    if (!mc || !bar) return;
+    bar->HileAllBucket();
+    for (int i = 0; i < mc->PartCount(); ++i) {
+        if (PartTheModel* p = mc->Part(i)) bar->SetUpShowBucket(p->marbleValues, p->listKey);
+    }
+}
+
+void GamePlayController::SetPostionPart0(PartTheModel& part) {
+    if (auto* c = FindCenteroidPoint.Get()) c->SetPostionPart0(part.gameObject());
+}
+
+void GamePlayController::SetPostionPartN(PartTheModel& part) {
+    if (auto* c = FindCenteroidPoint.Get()) c->SetPostionPartN(part.gameObject());
+}
+
+PartTheModel* GamePlayController::CurrentPart() const {
+    ModelController* mc = model.Get();
+    return mc ? mc->Part(dataPartChoose.IndexPartChoose) : nullptr;
+}
+
+ItemColorBucket* GamePlayController::SelectedBucket() const { return itemColorBucketChoose.Get(); }
+
+// ---------------------------------------------------------------- falling marbles
+
+void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
+    engine::Log().info("New Layer");
+    ModelController* mc = model.Get();
+    const int markerIndex = idPostionColorMaskInit;
+    --idPostionColorMaskInit;
+    // Marker 0 is never used while there are others; with a single marker it is the only one.
+    if (idPostionColorMaskInit <= 0) idPostionColorMaskInit = std::max(0, int(ListPostion.size()) - 1);
+
+    if (auto* bucket = SelectedBucket()) bucket->MinusQuantity();
+    if (mc) {
+        if (auto* owner = PopupChooseModelController.Get()) owner->AddIdColorMaskFill(mc->type, part.typePart, marble.Id);
+    }
+    MarkDirty();
+
+    engine::GameObject* marker = Marker(markerIndex);
+    engine::GameObject* fall = world().Get<engine::ObjectPool>().Spawn(
+        PrefabMarblesFillColor, marker ? &marker->transform() : &transform());
+    ColoredMarbles* cm = fall ? fall->GetComponent<ColoredMarbles>() : nullptr;
+    engine::Handle<PartTheModel> partRef(&part);
+    const int id = marble.Id;
+    if (!cm) {
+        // Nothing to throw: colour at once rather than leave the marble claimed for ever.
+        engine::Log().error("session: no falling marble '{}'; colouring marble {} directly", PrefabMarblesFillColor, id);
+        if (fall) world().Get<engine::ObjectPool>().Despawn(*fall);
+        part.ChangeColorMarble(id);
+        return;
+    }
+    engine::Transform& ft = fall->transform();
+    ft.SetLocalPosition(glm::vec3(0.0f));
+    cm->SetColliderEnabled(false);
+    cm->SetVisible(true);
+    cm->SetMaterial(part.looks().Colour(marble.Number));
+
+    const glm::vec3 target = marble.localPosition();
+    ft.SetParent(&part.transform(), true);
+    glm::vec3 lp = ft.localPosition();
+    ft.SetLocalPosition({target.x, lp.y, lp.z});
+
+    const uint64_t flight = nextFlight_++;
+    inFlight_.push_back({flight, Flight{fall->id(), markerIndex}});
+    engine::Handle<GamePlayController> self(this);
+    const int generation = generation_;
+    engine::DoLocalMove(ft, target, kFlightSeconds).OnComplete([self, flight, partRef, id, generation] {
+        if (auto* s = self.Get()) s->Land(flight, partRef, id, generation);
+    });
+}
+
+void GamePlayController::Land(uint64_t flight, engine::Handle<PartTheModel> partRef, int marbleId, int generation) {
+    auto it = std::find_if(inFlight_.begin(), inFlight_.end(), [&](const auto& f) { return f.first == flight; });
+    // Already returned, or landed once: a marble is never coloured twice.
+    if (it == inFlight_.end() || it->second.landed) return;
+    it->second.landed = true;
+    engine::GameObject* fall = world().Resolve(it->second.marble);
+    auto* cm = fall ? fall->GetComponent<ColoredMarbles>() : nullptr;
+
+    if (auto* fb = feedback.Get()) fb->PlaySoundBallImpactDrop(world().random().Range(1, 3));
+    if (cm) {
+        cm->PlayFx();
+        cm->SetColliderEnabled(true);
+        cm->SetVisible(false);
+    }
+    PartTheModel* part = partRef.Get();
+    if (part && generation == generation_) part->ChangeColorMarble(marbleId);
+
+    // The falling marble stays listed until it is back in the pool, so a session that ends
+    // meanwhile still returns it.
+    engine::Handle<GamePlayController> self(this);
+    world().delayedCalls().After(
+        kReturnSeconds,
+        [self, flight] {
+            auto* s = self.Get();
+            if (!s) return;
+            auto it = std::find_if(s->inFlight_.begin(), s->inFlight_.end(),
+                                   [&](const auto& e) { return e.first == flight; });
+            if (it == s->inFlight_.end()) return;
+            Flight done = it->second;
+            s->inFlight_.erase(it);
+            s->ReturnFallingMarble(done.marble, done.marker);
+        },
+        id(), /*realTime=*/true);
+}
+
+void GamePlayController::ReturnFallingMarble(engine::ObjectId marbleId, int markerIndex) {
+    engine::GameObject* fall = world().Resolve(marbleId);
+    if (!fall) return;
+    world().Get<engine::TweenManager>().Kill(marbleId);
+    if (auto* cm = fall->GetComponent<ColoredMarbles>()) cm->SetVisible(true);
+    engine::GameObject* marker = Marker(markerIndex);
+    fall->transform().SetParent(marker ? &marker->transform() : &transform(), false);
+    fall->transform().SetLocalPosition(glm::vec3(0.0f));
+    fall->transform().SetLocalScale(glm::vec3(1.0f));
+    world().Get<engine::ObjectPool>().Despawn(*fall);
+}
+
+void GamePlayController::DropFlights() {
+    auto flights = std::move(inFlight_);
+    inFlight_.clear();
+    for (auto& [id, f] : flights) ReturnFallingMarble(f.marble, f.marker);
+}
+
+// ---------------------------------------------------------------- touch colouring
+
+int GamePlayController::TouchCount() const { return SessionInput::TouchCount(world()); }
+
+bool GamePlayController::IsFingerOnScreen() const { return SessionInput::TouchCount(world()) >= 1; }
+
+void GamePlayController::AutoFillColorMask() {
+    ModelController* mc = model.Get();
+    if (auto* owner = PopupChooseModelController.Get(); owner && owner->IsSelectionShowing()) return;
+    if (isPause || !mc || mc->isDone || isPopupNext || isTest_) return;
+    if (auto* a = ads.Get(); a && !a->CheckInternet()) return;
+
+    if (!SessionInput::PrimaryPressed(world())) {
+        isVibration = true;
+        return;
+    }
+    // A press that began on a HUD control is the control's, not the model's.
+    if (auto* area = InputController.Get(); area && !area->IsPressed()) return;
+
+    ItemColorBucket* bucket = SelectedBucket();
+    auto* rig = _cameraFollow.Get();
+    engine::Camera* cam = rig ? rig->Camera.Get() : engine::Camera::main();
+    std::optional<engine::RaycastHit> hit;
+    if (cam) {
+        engine::Ray ray = cam->ScreenPointToRay(SessionInput::PointerPosition(world()));
+        hit = world().Get<engine::Physics>().Raycast(ray, kRayLength, mask);
+    }
+    if (hit && TouchCount() == 1) {
+        MarbleHit mh = FindMarble(world(), *hit);
+        // Only the current part is coloured: a marble of another part with the same id must
+        // never be claimed in its place.
+        if (!mh.marble || mh.part != CurrentPart() || mh.marble->isFillColor || !bucket ||
+            mh.marble->Number != bucket->Number)
+            return;
+        if (isVibration) {
+            if (auto* fb = feedback.Get(); fb && fb->isVibrationOn()) {
+                isVibration = false;
+                fb->PlayHaptic(HapticPreset::MediumImpact);
+            }
+        }
+        mh.part->UnOnClickMarble(mh.marble->Id);
+        InitMaskColor(*mh.part, *mh.marble);
+        return;
+    }
+    if (isAutoFill) StartRoutine(FillColorAuto(false));
+}
+
+engine::Routine GamePlayController::FillColorAuto(bool isClick) {
+    return FillColorAutoRoutine(engine::Handle<GamePlayController>(this), isClick);
+}
+
+engine::Routine GamePlayController::FillColorAutoRoutine(engine::Handle<GamePlayController> self, bool isClick) {
+    GamePlayController* s = self.Get();
+    if (!s) co_return;
+    if (!s->isAutoFill && !isClick) co_return;
+    s->isAutoFill = false;
+    PartTheModel* part = s->CurrentPart();
+    ItemColorBucket* bucket = s->SelectedBucket();
+    if (!part || !bucket || part->quantityMarblesUncolor <= 0) co_return;
+    Marbles* marble = bucket->NextUnclaimed(*part);
+    if (!marble) co_return;
+    part->UnOnClickMarble(marble->Id);
+    s->InitMaskColor(*part, *marble);
+    const double wait = s->isTest_ ? s->timeDelayFill : kDefaultTimeDelayFill;
+    co_await engine::WaitSeconds{wait};
+    s = self.Get();
+    if (!s) co_return;
+    if ((s->IsFingerOnScreen() && !isClick) || s->isTest_) s->isAutoFill = true;
+}
+
+void GamePlayController::OnClickFillColor() {
+    if (TouchCount() == 1 || isTest_) isAutoFill = true;
+}
+
+// ---------------------------------------------------------------- auto-fill buttons
+
+void GamePlayController::OnClickButtonAutofill() {
+    if (auto* a = analytics.Get()) a->LogEvent("click_open_auto_fill");
+    bool asked = false;
+    bool ready = false;
+    if (TutorialDone()) {
+        asked = true;
+        ready = ads.Get() ? ads->IsReadyToShowInterstitail(true, false) : false;
+    }
+    SetObjectActive(BtnAutoFillTestOff, true);
+    if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(false);
+    isTest_ = true;
+    isAutoFill = true;
+    isPauseAutoFill = false;
+    if (asked && !ready) isLockButton = false;
+}
+
+void GamePlayController::OnClickBtnAutoFillTestOff() {
+    if (auto* r = remoteConfig.Get(); r && !r->auto_fill_on_off()) return;
+    if (auto* a = analytics.Get()) a->LogEvent("click_off_auto_fill");
+    if (auto* fb = feedback.Get()) fb->PlayClick();
+    if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(true);
+    SetObjectActive(BtnAutoFillTestOff, false);
+    isTest_ = false;
+}
+
+// ---------------------------------------------------------------- view reset, replay
+
+void GamePlayController::TweenFieldOfView(float to, float seconds) {
+    auto* rig = _cameraFollow.Get();
+    engine::Camera* cam = rig ? rig->Camera.Get() : nullptr;
+    if (!cam) return;
+    engine::Handle<engine::Camera> camRef(cam);
+    engine::DoFloat(
+        world(), cam->gameObject().id(),
+        [camRef] {
+            auto* c = camRef.Get();
+            return c ? c->fieldOfView : kDefaultFieldOfView;
+        },
+        [camRef](float v) {
+            if (auto* c = camRef.Get()) c->fieldOfView = v;
+        },
+        to, seconds);
+}
+
+void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
+    if (auto* fb = feedback.Get()) fb->PlayClick();
+    isPause = true;
+    if (auto* r = RotateWithMouse.Get()) r->isPause = true;
+    engine::Handle<GamePlayController> self(this);
+    auto done = [self, action = std::move(action)] {
+        auto* s = self.Get();
+        if (!s) return;
+        s->UnLock();
+        if (auto* r = s->RotateWithMouse.Get()) r->isPause = false;
+        if (action) action();
+    };
+    engine::GameObject* go = world().Resolve(transformModel);
+    if (!go) {
+        done();
+        return;
+    }
+    engine::DoLocalRotate(go->transform(), glm::quat(glm::radians(vecRotation)), kViewResetSeconds).OnComplete(done);
+    go->transform().SetLocalPosition(glm::vec3(0.0f));
+    TweenFieldOfView(kDefaultFieldOfView, kViewResetSeconds);
+}
+
+void GamePlayController::ResetUIModelInList() {
+    ModelController* mc = model.Get();
+    if (auto* owner = PopupChooseModelController.Get(); owner && mc) owner->ResetUIListModel(mc->type);
+}
+
+void GamePlayController::RessetModel() {
+    ModelController* mc = model.Get();
+    auto* owner = PopupChooseModelController.Get();
+    if (!mc || !owner) return;
+    ++generation_;
+    DropFlights();
+    // Counts left from the part that was current would otherwise be selectable in part 0.
+    if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
+    mc->ResetModel();
+    std::shared_ptr<DataModel> data = owner->ResetDataModel(mc->type);
+    if (!data) return;
+
+    isPause = true;
+    engine::Transform& t = mc->transform();
+    t.SetLocalPosition(glm::vec3(0.0f));
+    vecRotation = Wrap360(t.localEulerAngles());
+    if (auto* bar = Process.Get()) bar->ResetUI();
+    if (auto* hud = UIGamePlay.Get()) hud->UIShow(data->IsDone);
+    if (auto* r = RotateWithMouse.Get()) r->target = mc->gameObject().id();
+    mc->SetProcess(Process.Get());
+    mc->SetUp(data, false);
+    if (auto* hud = UIGamePlay.Get()) hud->ShowHud();
+    RessetPostionParentMaskInit();
+    MarkDirty();
+}
+
+void GamePlayController::UnLock() {
+    SetObjectActive(bloeckPanel, false);
+    isPause = false;
+}
+
+// ---------------------------------------------------------------- tutorial
+
+bool GamePlayController::TutorialDone() const {
+    return world().Get<engine::SaveStore>().Load<bool>(KeySaveManager::KeyTut, SaveDefaults::KeyTut);
+}
+
+void GamePlayController::ChageTuTRotate() {
+    if (TutorialDone()) return;
+    if (IsObjectActive(tut_Hand_Click)) {
+        SetObjectActive(tut_Hand_Click, false);
+        SetObjectActive(tut_Hand_Rotate, true);
+    }
+}
+
+void GamePlayController::ChageTuTRotateToOriginalPosition() {
+    if (TutorialDone()) return;
+    if (IsObjectActive(tut_Hand_Rotate)) {
+        SetObjectActive(tut_Hand_Rotate, false);
+        world().Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
+    }
+}
+
+void GamePlayController::EndTuT() {
+    if (TutorialDone()) return;
+    if (IsObjectActive(tut_Button_Autofill)) {
+        SetObjectActive(tut_Button_Autofill, false);
+        world().Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
+    }
+}
+
+// ---------------------------------------------------------------- completion
+
+engine::Routine GamePlayController::DoneGame() { return DoneGameRoutine(engine::Handle<GamePlayController>(this)); }
+
+engine::Routine GamePlayController::DoneGameRoutine(engine::Handle<GamePlayController> self) {
+    GamePlayController* s = self.Get();
+    if (!s) co_return;
+    // The last part is finished: write at once.
+    s->SaveDataUser();
+    auto& store = s->world().Get<engine::SaveStore>();
+    if (!store.Load<bool>(SaveKeys::FinishGameFirst, SaveDefaults::FinishGameFirst)) {
+        store.Save(SaveKeys::FinishGameFirst, true);
+        if (auto* a = s->analytics.Get()) a->LogEventCheckPoint("checkpoint_finish_game");
+    }
+    if (ModelController* mc = s->model.Get()) {
+        if (auto* a = s->analytics.Get()) a->LogEvent("finish_model_" + std::string(ToString(mc->type)));
+    }
+    if (auto* ad = s->ads.Get(); ad && ad->IsTutorial()) ad->SetIsTutorial(false);
+
+    co_await engine::WaitSeconds{kWinDelaySeconds};
+    s = self.Get();
+    if (!s) co_return;
+    s->isPause = true;
+    s->SetUpWinGame();
+    if (auto* hud = s->UIGamePlay.Get()) hud->ShowUIWin(true);
+    s->SetUpUIWinGame();
+    s->isLockButton = false;
+}
+
+void GamePlayController::SetUpWinGame() {
+    ModelController* mc = model.Get();
+    if (!mc) return;
+    if (auto* owner = PopupChooseModelController.Get()) owner->SetUpDataModelWin(mc->type);
+    mc->transform().SetLocalPosition(glm::vec3(0.0f));
+    if (auto* r = RotateWithMouse.Get()) {
+        if (engine::GameObject* pivot = world().Resolve(r->objectCenter))
+            pivot->transform().SetPosition(mc->transform().position());
+    }
+    // The win is written at once: a kill right after it must not lose it.
+    SaveDataUser();
+}
+
+void GamePlayController::SetUpUIWinGame() {
+    if (auto* r = RotateWithMouse.Get()) r->isPause = true;
+    OnClickBtnScaleDown();
+    ModelController* mc = model.Get();
+    if (auto* rig = _cameraFollow.Get(); rig && mc) {
+        engine::GameObject* middle = world().Resolve(mc->MiddleToRotate);
+        float h = middle ? middle->transform().position().y : mc->transform().position().y;
+        engine::Handle<game::RotateWithMouse> rot = RotateWithMouse;
+        rig->FocusMove(h).OnComplete([rot] {
+            if (auto* r = rot.Get()) r->isPause = false;
+        });
+    }
+    if (engine::GameObject* go = world().Resolve(transformModel)) {
+        engine::DoLocalRotate(go->transform(), glm::quat(glm::radians(vecRotation)), kViewResetSeconds);
+        TweenFieldOfView(kDefaultFieldOfView, kViewResetSeconds);
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+void GamePlayController::SaveDataUser() {
+    if (auto* owner = PopupChooseModelController.Get()) owner->SaveDataUser();
+    recordDirty_ = false;
+    lastSaveTime_ = clock().unscaledTime();
+}
+
+void GamePlayController::SaveIfDue() {
+    if (recordDirty_ && clock().unscaledTime() - lastSaveTime_ >= kAutosaveSeconds) SaveDataUser();
+}
+
+// ---------------------------------------------------------------- helpers
+
+void GamePlayController::SetObjectActive(engine::ObjectId id, bool active) {
+    if (engine::GameObject* go = world().Resolve(id)) go->SetActive(active);
+}
+
+bool GamePlayController::IsObjectActive(engine::ObjectId id) const {
+    engine::GameObject* go = world().Resolve(id);
+    return go && go->activeSelf();
+}
+
+}  // namespace game

@@ -1,0 +1,216 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/singleton.h"
+#include "engine/physics/physics.h"
+#include "engine/routine/routine.h"
+#include "game/data/catalogue.h"
+#include "game/data/data_part_choose.h"
+#include "game/data/data_records.h"
+#include "game/gameplay/model_pictures_receiver.h"
+#include "game/gameplay/progress_record_owner.h"
+#include "game/gameplay/reward_popup.h"
+#include "game/gameplay/seam_ref.h"
+#include "game/gameplay/session_services.h"
+#include "game/gameplay/win_display.h"
+#include "game/model/model_session_hooks.h"
+
+namespace game {
+
+class ButtonCooldown;
+class CameraFollow;
+class ColorBucketController;
+class FindCenteroidPoint;
+class InputController;
+class ItemColorBucket;
+class Marbles;
+class ModelController;
+class PartTheModel;
+class ProcessController;
+class RotateWithMouse;
+
+// One play-through of one model: takes the model from the pool and restores it, keeps the
+// current part and the selected bucket, throws a falling marble onto every marble that is
+// coloured, writes each coloured marble into the progress record, moves the view to the
+// current part, runs the tutorial hints, auto-fill, the view reset, replay and completion,
+// and writes the record when the session ends, the app loses focus or quits, a part is
+// finished, and every 2 seconds at most while marbles are being coloured.
+class GamePlayController : public engine::Singleton<GamePlayController>, public ModelSessionHooks {
+public:
+    static constexpr float kFlightSeconds = 0.5f;
+    static constexpr double kReturnSeconds = 0.3;
+    static constexpr float kViewResetSeconds = 1.0f;
+    static constexpr float kDefaultFieldOfView = 60.0f;
+    static constexpr double kWinDelaySeconds = 0.5;
+    static constexpr double kAutosaveSeconds = 2.0;
+    static constexpr float kRayLength = 100.0f;
+    static constexpr float kDefaultTimeDelayFill = 0.025f;
+
+    // --- scene
+    SeamRef<ProgressRecordOwner> PopupChooseModelController;
+    int mask = engine::LayerBit(3);
+    engine::Handle<ModelController> model;
+    SeamRef<WinDisplay> UIGamePlay;
+    // The HUD's bucket bar.
+    engine::Handle<ColorBucketController> colorBucketController;
+    SeamRef<RewardPopup> popupRVGold;
+    engine::Handle<ItemColorBucket> itemColorBucketChoose;
+    // Pool template name of the falling marble.
+    std::string PrefabMarblesFillColor = "ColoredMarbles";
+    engine::Handle<game::RotateWithMouse> RotateWithMouse;
+    engine::Handle<CameraFollow> _cameraFollow;
+    engine::ObjectId bloeckPanel;
+    engine::Handle<ProcessController> Process;
+    engine::Handle<game::FindCenteroidPoint> FindCenteroidPoint;
+    SeamRef<ModelPicturesReceiver> popupChageColorBg;
+    SeamRef<ModelPicturesReceiver> popupProcessController;
+    // The input area; when present, colouring follows only presses that began on it, so a
+    // finger on a HUD button never colours the model behind it.
+    engine::Handle<game::InputController> InputController;
+
+    // --- state
+    bool isVibration = true;
+    bool isAutoFill = false;
+    bool isPauseAutoFill = false;
+    bool isPause = false;
+    bool isLockButton = false;
+    DataPartChoose dataPartChoose;
+    glm::vec3 vecRotation{0.0f};
+    engine::ObjectId TransformParentModel;
+    engine::ObjectId transformModel;
+    std::vector<engine::ObjectId> ListPostion;
+    int AmountGoldReceived = 0;
+    int NumberMarblesInBucket = 0;
+    engine::ObjectId BtnScale;
+    engine::ObjectId BtnScaleRePlay;
+    engine::ObjectId BtnAutoFillTestOff;
+    engine::Handle<ButtonCooldown> BtnAutoFillTestOn;
+    engine::ObjectId tut_Hand_Click;
+    engine::ObjectId tut_Hand_Rotate;
+    engine::ObjectId tut_Button_Autofill;
+    bool isIsPlay = false;
+    float timeDelayFill = kDefaultTimeDelayFill;
+    int idPostionColorMaskInit = 0;
+    bool isPopupNext = false;
+    bool isHideBtnAutofill = false;
+
+    // --- services (all optional)
+    SeamRef<Analytics> analytics;
+    SeamRef<AdsGate> ads;
+    SeamRef<RemoteValues> remoteConfig;
+    SeamRef<SessionFeedback> feedback;
+
+    // Auto-fill mode is on.
+    bool isTest() const override { return isTest_; }
+    void SetIsTest(bool value) { isTest_ = value; }
+
+    // --- operations
+    // Starts a session on the model (its template registered with the pool under its name).
+    void SetUpModel(std::shared_ptr<DataModel> dataModel, TypeModel type, int amountGoldReceived,
+                    const AssetModel& spriteModels);
+    // Throws a falling marble onto a marble the caller has just claimed.
+    void InitMaskColor(PartTheModel& part, Marbles& marble);
+    // Turns the model back to its starting pose, then runs `action`.
+    void OnClickBtnScaleDown(std::function<void()> action = {});
+    void ResetUIModelInList();
+    // Replays the model from scratch.
+    void RessetModel();
+    void RessetPostionParentMaskInit();
+    void MovePostionInToModel();
+    // Puts the position markers back under the session as they were before they went into the
+    // model (the HUD does this before leaving or replaying).
+    void RestorePositionMarkers();
+    void Lock() { isPause = true; }
+    // Pointer down / up on an interface element bound to pause colouring while pressed.
+    void OnDownClick() { isPause = true; }
+    void OnUpClick() { UnLock(); }
+    void ChageTuTRotate();
+    void ChageTuTRotateToOriginalPosition();
+    void EndTuT();
+    void SaveDataUser();
+    void UpdateAmountGoldReceived(int goldInPart) { AmountGoldReceived += goldInPart; }
+
+    // Per-frame touch colouring.
+    void AutoFillColorMask();
+    // One fill step: claims the next uncoloured marble of the selected colour, then waits.
+    engine::Routine FillColorAuto(bool isClick);
+    void OnClickFillColor();
+    // Auto-fill on (the on button's action) and off (the off button).
+    void OnClickButtonAutofill();
+    void OnClickBtnAutoFillTestOff();
+    void BtnAutoFill() { isAutoFill = !isAutoFill; }
+    void SetUpWinGame();
+
+    // The part being coloured, or null.
+    PartTheModel* CurrentPart() const;
+    ItemColorBucket* SelectedBucket() const;
+    bool TutorialDone() const;
+    int TouchCount() const;
+    // Falling marbles thrown and not yet back in the pool.
+    int FallingMarblesInFlight() const { return int(inFlight_.size()); }
+    // The record is written when anything changed and this much real time passed since.
+    double lastSaveTime() const { return lastSaveTime_; }
+    bool recordDirty() const { return recordDirty_; }
+
+    // --- ModelSessionHooks
+    void SetPartChoose(int Index) override;
+    void SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) override;
+    bool IsFingerOnScreen() const override;
+    void SetAutoFill(bool value) override { isAutoFill = value; }
+    void SetLockButton(bool value) override { isLockButton = value; }
+    engine::Routine DoneGame() override;
+    void SetPostionPart0(PartTheModel& part) override;
+    void SetPostionPartN(PartTheModel& part) override;
+    void ShowAllBucketInModel() override;
+    void SetIsIsPlay(bool value) override { isIsPlay = value; }
+    void UnLock() override;
+    void SetUpUIWinGame() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    struct Flight {
+        engine::ObjectId marble;  // the falling marble
+        int marker = 0;           // the position marker it came from
+        bool landed = false;
+    };
+    static engine::Routine FillColorAutoRoutine(engine::Handle<GamePlayController> self, bool isClick);
+    static engine::Routine DoneGameRoutine(engine::Handle<GamePlayController> self);
+
+    void Land(uint64_t flight, engine::Handle<PartTheModel> part, int marbleId, int generation);
+    void ReturnFallingMarble(engine::ObjectId marble, int marker);
+    // Falling marbles still in the air go back to the pool; their marbles are in the record.
+    void DropFlights();
+    void SetObjectActive(engine::ObjectId id, bool active);
+    bool IsObjectActive(engine::ObjectId id) const;
+    engine::GameObject* Marker(int index) const;
+    void PlaceMarkersFromModel();
+    void MarkDirty() { recordDirty_ = true; }
+    void SaveIfDue();
+    void TweenFieldOfView(float to, float seconds);
+
+    bool isTest_ = false;
+    std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
+    std::vector<std::pair<uint64_t, Flight>> inFlight_;
+    uint64_t nextFlight_ = 1;
+    // Grows at every set-up, replay and end of session, so a landing from before never
+    // colours a marble of the restored model.
+    int generation_ = 0;
+    bool recordDirty_ = false;
+    double lastSaveTime_ = -1e9;
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/gameplay/item_color_bucket.h"
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/tween/tweens.h"
+#include "game/data/data_asset.h"
+#include "game/gameplay/game_play_controller.h"
+#include "game/model/part_the_model.h"
+
+namespace game {
+
+namespace {
+const std::vector<int> kNoIds;
+}
+
+void ItemColorBucket::SetUp(int number, std::shared_ptr<const ColourIdTable> table, std::function<void()> action,
+                            bool isClick) {
+    Number = number;
+    ShowUI(number);
+    if (!isClick) return;
+    ChangeColorBucket = std::move(action);
+    table_ = std::move(table);
+    cursor_ = 0;
+    Quantity = int(marbleValues().size());
+}
+
+void ItemColorBucket::ShowUI(int number) {
+    if (DataAsset* asset = DataAsset::I()) iconColor = asset->PaletteColor(number);
+}
+
+const std::vector<int>& ItemColorBucket::marbleValues() const {
+    if (!table_) return kNoIds;
+    const std::vector<int>* ids = table_->Find(Number);
+    return ids ? *ids : kNoIds;
+}
+
+Marbles* ItemColorBucket::NextUnclaimed(PartTheModel& part) {
+    const std::vector<int>& ids = marbleValues();
+    while (cursor_ < ids.size()) {
+        Marbles* m = part.MarbleAt(ids[cursor_]);
+        if (m && !m->isFillColor && m->Number == Number) return m;
+        ++cursor_;
+    }
+    return nullptr;
+}
+
+void ItemColorBucket::BtnOnClick() {
+    if (Quantity == 0) {
+        engine::Log().info("Csai naty ko click dc");
+        return;
+    }
+    GamePlayController* session = GamePlayController::I();
+    if (session) {
+        if (ItemColorBucket* selected = session->itemColorBucketChoose.Get())
+            engine::DoScale(selected->transform(), glm::vec3(1.0f), kScaleSeconds);
+        if (PartTheModel* part = session->CurrentPart()) part->ChangeColorFollowBucket(marbleValues());
+        session->itemColorBucketChoose = this;
+    }
+    engine::DoScale(transform(), glm::vec3(kSelectedScale), kScaleSeconds);
+}
+
+void ItemColorBucket::OnPressed() {
+    if (GamePlayController* session = GamePlayController::I()) {
+        if (auto* fb = session->feedback.Get()) fb->PlayClickSound();
+    }
+    BtnOnClick();
+}
+
+void ItemColorBucket::MinusQuantity() {
+    if (Quantity == 0) return;
+    --Quantity;
+    if (Quantity == 0 && ChangeColorBucket) ChangeColorBucket();
+}
+
+void ItemColorBucket::RessetData() {
+    Number = 0;
+    Quantity = 0;
+    table_.reset();
+    cursor_ = 0;
+}
+
+}  // namespace game

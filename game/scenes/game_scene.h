@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "game/data/catalogue.h"
+#include "game/data/data_asset.h"
+#include "game/model/model_template.h"
+
+namespace engine {
+class Camera;
+class ResourceStore;
+}  // namespace engine
+
+namespace game {
+
+class ButtonCooldown;
+class CameraFollow;
+class ColorBucketController;
+class DirectPlayRecordOwner;
+class FindCenteroidPoint;
+class GamePlayController;
+class InputController;
+class ProcessController;
+class RotateWithMouse;
+class ZoomInZoomOut;
+
+// The build index of the game scene.
+inline constexpr int kGameSceneIndex = 1;
+
+// What the game scene is built from: the catalogue, the palette and the model templates.
+struct GameSceneSource {
+    Catalogue catalogue;
+    DataAssetContent dataAsset;
+    // The template of a model of a category; nothing when it cannot be had.
+    std::function<std::optional<ModelTemplate>(TypeCatergory, TypeModel)> loadTemplate;
+};
+// Everything from the content folder behind the resource store. Nothing (and the reason) when
+// the catalogue or the palette is unusable.
+std::optional<GameSceneSource> LoadGameSceneSource(const engine::ResourceStore& resources, std::string* error);
+
+// Where the scene's pieces are, for the code that drives them (app, scripts, tests).
+struct GameSceneObjects {
+    engine::Handle<GamePlayController> session;
+    engine::Handle<DirectPlayRecordOwner> recordOwner;
+    engine::Handle<CameraFollow> cameraRig;
+    engine::Handle<engine::Camera> camera;
+    engine::Handle<FindCenteroidPoint> centroid;
+    engine::Handle<RotateWithMouse> rotate;
+    engine::Handle<ZoomInZoomOut> zoom;
+    engine::Handle<ColorBucketController> bucketBar;
+    engine::Handle<ProcessController> progressBar;
+    engine::Handle<InputController> inputArea;
+    engine::Handle<ButtonCooldown> autoFillOn;
+    engine::ObjectId autoFillOff;
+    std::vector<engine::ObjectId> markers;
+};
+
+// Builds the game scene into the world: palette, camera rig, centroid point and rotation,
+// the play session with its position markers and model parent, the bucket bar, the progress
+// bar, the auto-fill buttons, the input area and the tutorial hints. The session starts
+// inactive: whoever opens a model activates it.
+GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const GameSceneSource> source);
+// The pieces of the game scene that was built last in this world.
+const GameSceneObjects* FindGameScene(engine::World& world);
+
+// "CATEGORY/MODEL" as the catalogue lists it.
+struct ModelRef {
+    TypeCatergory catergory = TypeCatergory::None;
+    TypeModel model = TypeModel::None;
+};
+std::optional<ModelRef> ParseModelRef(const Catalogue& catalogue, const std::string& text);
+// Every "CATEGORY/MODEL" of the catalogue, in its order.
+std::vector<std::string> ModelRefNames(const Catalogue& catalogue);
+
+// Opens a model for play without the catalogue screen: loads its template into the pool,
+// takes its record from the scene's record owner and starts the session. False (and the
+// reason) when the model cannot be opened.
+bool OpenModelDirect(engine::World& world, ModelRef ref, std::string* error = nullptr);
+// Leaves the model as the HUD's back button does: markers back under the session, the model
+// back to the pool, auto-fill off, the rig home, the session inactive (which writes the record).
+void CloseModelDirect(engine::World& world);
+
+}  // namespace game

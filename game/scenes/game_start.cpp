@@ -1,0 +1,94 @@
+#include "game/scenes/game_start.h"
+
+#include <filesystem>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/resources/resource_store.h"
+#include "engine/store/save_store.h"
+#include "game/gameplay/game_play_controller.h"
+#include "game/model/model_controller.h"
+#include "game/scenes/direct_play_record_owner.h"
+#include "game/scenes/game_scene.h"
+
+namespace game {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::ostream& err) {
+    auto& resources = world.Get<engine::ResourceStore>();
+    resources.SetRoot(options.contentDir);
+    std::string why;
+    auto loaded = LoadGameSceneSource(resources, &why);
+    if (!loaded) {
+        // Without content there is nothing to play, but the program may still run (the demo).
+        if (options.autoplay.empty()) {
+            engine::Log().warn("game: {}", why);
+            return 0;
+        }
+        err << "marbles: " << why << "\n";
+        return 1;
+    }
+    auto source = std::make_shared<const GameSceneSource>(std::move(*loaded));
+
+    std::optional<ModelRef> ref;
+    if (!options.autoplay.empty()) {
+        ref = ParseModelRef(source->catalogue, options.autoplay);
+        if (!ref) {
+            err << "marbles: unknown model '" << options.autoplay
+                << "' (valid: " << Join(ModelRefNames(source->catalogue)) << ")\n";
+            return 2;
+        }
+    }
+
+    const std::filesystem::path file = std::filesystem::path(options.saveDir) / "save.db";
+    if (!world.Get<engine::SaveStore>().Open(file)) {
+        err << "marbles: cannot use the save file " << file.string() << "\n";
+        return 1;
+    }
+    world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
+    if (!ref) return 0;
+
+    world.LoadScene(kGameSceneIndex);
+    if (!OpenModelDirect(world, *ref, &why)) {
+        err << "marbles: cannot open " << options.autoplay << ": " << why << "\n";
+        return 1;
+    }
+    GamePlayController* session = FindGameScene(world)->session.Get();
+    ModelController* model = session->model.Get();
+    if (model && model->isDone) {
+        engine::Log().info("autoplay: {} is already done", options.autoplay);
+    } else {
+        session->OnClickButtonAutofill();
+    }
+    return 0;
+}
+
+bool AutoplayDone(engine::World& world) {
+    const GameSceneObjects* o = FindGameScene(world);
+    GamePlayController* session = o ? o->session.Get() : nullptr;
+    ModelController* model = session ? session->model.Get() : nullptr;
+    DirectPlayRecordOwner* owner = o ? o->recordOwner.Get() : nullptr;
+    if (!model || !owner) return false;
+    const DataModel* record = owner->record().FindModel(owner->catergory(), model->type);
+    return record && record->IsDone && !session->recordDirty();
+}
+
+int64_t AutoplayFrameBudget(engine::World& world) {
+    const GameSceneObjects* o = FindGameScene(world);
+    GamePlayController* session = o ? o->session.Get() : nullptr;
+    ModelController* model = session ? session->model.Get() : nullptr;
+    if (!model) return 0;
+    // About three frames per marble and a second per part hand-over; twice that and a minute.
+    return int64_t(model->MarbleCount()) * 6 + int64_t(model->PartCount()) * 120 + 3600;
+}
+
+}  // namespace game

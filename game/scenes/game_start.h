@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+struct GameStartOptions {
+    std::string contentDir;
+    std::string saveDir;
+    // "CATEGORY/MODEL": open that model at once and let auto-fill colour it.
+    std::string autoplay;
+};
+
+// Sets the world up for the game: the save store in the save folder, the content folder
+// behind the resource store, the game scene registered under its build index. With autoplay
+// the game scene is loaded, the model opened and auto-fill switched on. Returns 0, or the
+// exit code to stop with after writing one line saying why to `err` (2: an unknown model,
+// 1: unusable content or save folder).
+int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::ostream& err);
+
+// The autoplayed model is finished and its record written.
+bool AutoplayDone(engine::World& world);
+// Frames an autoplay of the opened model may take before it counts as stuck.
+int64_t AutoplayFrameBudget(engine::World& world);
+
+}  // namespace game
