@@ -12,7 +12,6 @@
 #include "game/data/persisted_keys.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
-#include "game/gameplay/colored_marbles.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/gameplay/session_input.h"
@@ -290,7 +289,7 @@ void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
     }
     engine::Transform& ft = fall->transform();
     ft.SetLocalPosition(glm::vec3(0.0f));
-    cm->SetColliderEnabled(false);
+    if (auto* c = cm->Collider.Get()) c->SetEnabled(false);
     cm->SetVisible(true);
     cm->SetMaterial(part.looks().Colour(marble.Number));
 
@@ -319,7 +318,7 @@ void GamePlayController::Land(uint64_t flight, engine::Handle<PartTheModel> part
     if (auto* fb = feedback.Get()) fb->PlaySoundBallImpactDrop(world().random().Range(1, 3));
     if (cm) {
         cm->PlayFx();
-        cm->SetColliderEnabled(true);
+        if (auto* c = cm->Collider.Get()) c->SetEnabled(true);
         cm->SetVisible(false);
     }
     PartTheModel* part = partRef.Get();

@@ -18,6 +18,7 @@
 #include "game/gameplay/seam_ref.h"
 #include "game/gameplay/session_services.h"
 #include "game/gameplay/win_display.h"
+#include "game/model/colored_marbles.h"
 #include "game/model/model_session_hooks.h"
 
 namespace game {
@@ -61,7 +62,7 @@ public:
     SeamRef<RewardPopup> popupRVGold;
     engine::Handle<ItemColorBucket> itemColorBucketChoose;
     // Pool template name of the falling marble.
-    std::string PrefabMarblesFillColor = "ColoredMarbles";
+    std::string PrefabMarblesFillColor = kColoredMarblesPoolName;
     engine::Handle<game::RotateWithMouse> RotateWithMouse;
     engine::Handle<CameraFollow> _cameraFollow;
     engine::ObjectId bloeckPanel;

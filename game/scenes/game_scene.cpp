@@ -12,7 +12,7 @@
 #include "game/model/template_loader.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
-#include "game/gameplay/colored_marbles.h"
+#include "game/model/colored_marbles.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
@@ -84,7 +84,7 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     GameSceneObjects o;
 
     DataAsset& asset = DataAsset::Create(world, source->dataAsset);
-    RegisterColoredMarblesTemplate(world, asset.MeshDefault);
+    RegisterColoredMarblesTemplate(world);
 
     // Camera rig with the camera under it.
     engine::GameObject& rigGo = MakeObject(world, "CameraRig", nullptr);

@@ -9,7 +9,7 @@
 #include "game/data/persisted_keys.h"
 #include "game/data/progress_record_store.h"
 #include "game/gameplay/color_bucket_controller.h"
-#include "game/gameplay/colored_marbles.h"
+#include "game/model/colored_marbles.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/part_the_model.h"
 #include "game/scenes/direct_play_record_owner.h"
@@ -188,7 +188,7 @@ TEST_F(SessionFlow, AFallingMarbleLandsAfterHalfASecondAndGoesBackToThePool) {
     EXPECT_EQ(part.MarblesList[0].material(), part.looks().Colour(1));
     scene.Run(0.35);
     EXPECT_EQ(s.FallingMarblesInFlight(), 0);
-    EXPECT_EQ(scene.world.Get<engine::ObjectPool>().ParkedCount(kColoredMarblesTemplate), 1u);
+    EXPECT_EQ(scene.world.Get<engine::ObjectPool>().ParkedCount(kColoredMarblesPoolName), 1u);
 }
 
 TEST_F(SessionFlow, LeavingWithMarblesInTheAirKeepsThemAndReturnsTheFallingMarbles) {
