@@ -20,7 +20,8 @@ public:
         if (current && !current->isDestroyed()) return current;
         World* world = World::Current();
         T* found = world ? world->template FindObjectOfType<T>() : nullptr;
-        m_Instance = found;
+        m_Instance = Handle<T>();
+        if (found) Register(found);
         return found;
     }
 
@@ -28,9 +29,7 @@ protected:
     void Awake() override {
         T* current = m_Instance.Get();
         if (!current || current->isDestroyed()) {
-            m_Instance = static_cast<T*>(this);
-            if (_isPersistent) world().DontDestroyOnLoad(gameObject());
-            OnRegisterInstance();
+            Register(static_cast<T*>(this));
         } else if (current != static_cast<T*>(this)) {
             world().Destroy(gameObject());
         }
@@ -47,6 +46,15 @@ protected:
     virtual void OnDestroyInstance() {}
 
 private:
+    // The same steps whether creation or a lookup registers the instance, so a persistent
+    // one found by a lookup during its own creation work still survives scene loads.
+    static void Register(T* instance) {
+        m_Instance = instance;
+        Singleton<T>* base = instance;
+        if (base->_isPersistent) base->world().DontDestroyOnLoad(base->gameObject());
+        base->OnRegisterInstance();
+    }
+
     static inline Handle<T> m_Instance;
 };
 

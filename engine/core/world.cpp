@@ -10,7 +10,20 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+    // Nothing owned by a component runs once it is marked for destroy, as with Update.
+    auto isLive = [this](ComponentId id) { return IsLive(id); };
+    routines_.SetOwnerCheck(isLive);
+    delayedCalls_.SetOwnerCheck(isLive);
+}
+
+bool World::IsLive(ComponentId id) const {
+    Component* c = Resolve(id);
+    if (!c || c->destroyed_ || c->owner_->isPendingDestroy()) return false;
+    return std::find(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), id) ==
+           pendingComponentDestroy_.end();
+}
 
 World::~World() {
     tearingDown_ = true;

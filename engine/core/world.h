@@ -147,6 +147,7 @@ private:
     };
 
     std::vector<GameObject*> LiveObjects() const;
+    bool IsLive(ComponentId id) const;
     ComponentId RegisterComponent(Component& c);
     void UnregisterComponent(Component& c);
     void QueueStart(Component& c);

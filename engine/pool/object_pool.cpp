@@ -33,6 +33,14 @@ GameObject* ObjectPool::Spawn(const std::string& name, Transform* parent) {
             return go;
         }
     }
+    GameObject* go = Make(name);
+    if (!go) return nullptr;
+    if (parent) go->transform().SetParent(parent, false);
+    go->SetActive(true);
+    return go;
+}
+
+GameObject* ObjectPool::Make(const std::string& name) {
     auto it = factories_.find(name);
     if (it == factories_.end()) {
         Log().error("pool: no template named '{}'", name);
@@ -40,8 +48,6 @@ GameObject* ObjectPool::Spawn(const std::string& name, Transform* parent) {
     }
     GameObject& go = it->second(world());
     origin_[go.id()] = name;
-    if (parent) go.transform().SetParent(parent, false);
-    go.SetActive(true);
     return &go;
 }
 
@@ -59,8 +65,11 @@ void ObjectPool::Despawn(GameObject& object) {
 }
 
 void ObjectPool::Prewarm(const std::string& name, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (GameObject* go = Spawn(name)) Despawn(*go);
+    // Made fresh and parked at once; spawning would take back the ones already parked.
+    while (int(ParkedCount(name)) < count) {
+        GameObject* go = Make(name);
+        if (!go) break;
+        Despawn(*go);
     }
 }
 

@@ -27,6 +27,7 @@ public:
     GameObject* Spawn(const std::string& name, Transform* parent = nullptr);
     // Objects that did not come from the pool are destroyed instead.
     void Despawn(GameObject& object);
+    // Makes objects until `count` of them are parked.
     void Prewarm(const std::string& name, int count);
     size_t ParkedCount(const std::string& name) const;
     bool IsFromPool(ObjectId id) const { return origin_.count(id) > 0; }
@@ -35,6 +36,7 @@ public:
 
 private:
     Transform& Parking();
+    GameObject* Make(const std::string& name);
 
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::vector<ObjectId>> parked_;

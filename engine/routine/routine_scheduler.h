@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     size_t Count() const;
 
     void Tick(Phase phase);
+    // Tells whether an owner may still be resumed (not destroyed, nor marked for it).
+    void SetOwnerCheck(std::function<bool(ComponentId)> isLive) { ownerIsLive_ = std::move(isLive); }
 
 private:
     struct Entry {
@@ -42,6 +45,7 @@ private:
     void Sweep();
 
     const Clock& clock_;
+    std::function<bool(ComponentId)> ownerIsLive_;
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
     int depth_ = 0;

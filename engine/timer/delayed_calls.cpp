@@ -33,12 +33,15 @@ bool DelayedCalls::IsPending(TimerHandle handle) const {
 void DelayedCalls::Tick() {
     std::vector<std::pair<double, uint64_t>> due;
     for (const Call& c : calls_) {
+        // An owner marked for destroy gets no more calls; its calls go when it does.
+        if (c.owner && ownerIsLive_ && !ownerIsLive_(c.owner)) continue;
         if (Now(c.realTime) >= c.due - 1e-9) due.emplace_back(c.due, c.id);
     }
     std::sort(due.begin(), due.end());
     for (auto& [when, id] : due) {
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
         if (it == calls_.end()) continue;  // cancelled by an earlier call
+        if (it->owner && ownerIsLive_ && !ownerIsLive_(it->owner)) continue;  // destroyed by one
         auto fn = std::move(it->fn);
         calls_.erase(it);
         fn();

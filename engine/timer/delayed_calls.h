@@ -30,6 +30,8 @@ public:
 
     // Runs every call that is due, earliest first; calls scheduled meanwhile wait their turn.
     void Tick();
+    // Tells whether an owner may still be called back (not destroyed, nor marked for it).
+    void SetOwnerCheck(std::function<bool(ComponentId)> isLive) { ownerIsLive_ = std::move(isLive); }
 
 private:
     struct Call {
@@ -42,6 +44,7 @@ private:
     double Now(bool realTime) const;
 
     const Clock& clock_;
+    std::function<bool(ComponentId)> ownerIsLive_;
     std::vector<Call> calls_;
     uint64_t nextId_ = 1;
 };

@@ -47,7 +47,8 @@ void TweenManager::Finish(Tween& t, bool runCompletion) {
     if (t.done) return;
     t.done = true;
     if (!runCompletion) return;
-    if (!world().Resolve(t.spec.target)) return;
+    GameObject* target = world().Resolve(t.spec.target);
+    if (!target || target->isPendingDestroy()) return;
     if (!t.started && t.spec.capture) t.spec.capture();
     if (t.spec.apply) t.spec.apply(1.0f);
     if (auto fn = std::move(t.spec.onComplete)) fn();
@@ -89,7 +90,8 @@ void TweenManager::PostUpdate() {
     for (size_t i = 0; i < n; ++i) {
         Tween& t = *tweens_[i];
         if (t.done) continue;
-        if (!world().Resolve(t.spec.target)) {
+        GameObject* target = world().Resolve(t.spec.target);
+        if (!target || target->isPendingDestroy()) {
             t.done = true;
             continue;
         }

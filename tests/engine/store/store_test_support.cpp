@@ -36,6 +36,7 @@ void MakeFullStore(const fs::path& file) {
     World world;
     auto& store = world.Get<SaveStore>();
     store.Open(file);
+    auto batch = store.Transaction();
     for (int i = 0; i < 64; ++i) store.Save("value" + std::to_string(i), std::string(900, char('a' + i % 26)));
 }
 
