@@ -11,7 +11,9 @@ bool BuildRawModel(const ShapeScript& script, const std::vector<Voxel>& marbles,
     game::RawModel raw;
     raw.type = script.model;
     raw.marbleRadius = palette.marbleRadius;
-    raw.parentYawDegrees = 0;
+    // Half a turn selects the height-first marble ordering, so a part's marbles (and the
+    // auto-fill that follows their order) go from the bottom up. Positions are not turned.
+    raw.parentYawDegrees = 180;
     const int partCount = int(script.parts.size());
     if (marbles.empty()) {
         if (error) *error = script.model + ": no marbles";
