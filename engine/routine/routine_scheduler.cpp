@@ -90,8 +90,9 @@ void RoutineScheduler::Tick(Phase phase) {
     for (size_t i = 0; i < n; ++i) {
         Entry& e = *entries_[i];
         if (e.stopped || !e.root) continue;
+        if (!IsReady(e, phase)) continue;
         if (e.owner && ownerIsLive_ && !ownerIsLive_(e.owner)) continue;  // stopped when it goes
-        if (IsReady(e, phase)) Resume(e);
+        Resume(e);
     }
     if (depth_ == 0) Sweep();
 }

@@ -37,10 +37,11 @@ TweenRef TweenManager::Add(TweenSpec spec) {
 }
 
 TweenManager::Tween* TweenManager::Find(uint64_t id) {
-    for (auto& t : tweens_) {
-        if (t->id == id && !t->done) return t.get();
-    }
-    return nullptr;
+    // Ids grow with each Add and removal keeps the order, so the list is sorted by id.
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                               [](const std::unique_ptr<Tween>& t, uint64_t v) { return t->id < v; });
+    if (it == tweens_.end() || (*it)->id != id || (*it)->done) return nullptr;
+    return it->get();
 }
 
 void TweenManager::Finish(Tween& t, bool runCompletion) {
