@@ -5,6 +5,7 @@
 
 #include "engine/app/fixed_step_loop.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_frame_builder.h"
 #include "engine/scene/camera.h"
@@ -16,9 +17,11 @@ using SteadyClock = std::chrono::steady_clock;
 }
 
 void PlatformLoop::SyncCameras() {
-    for (Camera* cam : world_.FindObjectsOfType<Camera>(true)) {
-        cam->SetPixelSize(platform_.canvasWidth(), platform_.canvasHeight());
-    }
+    int w = platform_.canvasWidth(), h = platform_.canvasHeight();
+    for (Camera* cam : world_.FindObjectsOfType<Camera>(true)) cam->SetPixelSize(w, h);
+    // Pointer positions are canvas pixels: Input scales its axes by the same size.
+    Input& input = world_.Get<Input>();
+    if (input.screenSize() != glm::vec2(float(w), float(h))) input.SetScreenSize(w, h);
 }
 
 bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/particles.h"
@@ -245,6 +246,131 @@ TEST_F(GlRenderTest, AWideWindowLetterboxesTheCanvas) {
     EXPECT_EQ(img.height, 480);
     EXPECT_TRUE(Reddish(Pixel(img.width / 2, img.height / 2)));
     EXPECT_GT(Pixel(2, 2).r, 240);  // the canvas corner shows the background, not a bar
+}
+
+// What SDL delivers reaches Input and the world's app events, mapped into the letterboxed
+// canvas (pixels from its bottom left).
+class AppEventProbe : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+};
+
+class SdlEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(g_platform, nullptr);
+        g_platform->Resize(800, 480);  // canvas 270x480, 265 pixels of bar on each side
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        probe = &world.CreateObject("probe").AddComponent<AppEventProbe>();
+        world.Tick(0.0);
+    }
+    void Deliver() {
+        g_platform->PollEvents(world, 0.0);
+        world.Tick(1.0 / 60.0);
+    }
+    static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushWindow(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    Input& input() { return world.Get<Input>(); }
+
+    World world;
+    AppEventProbe* probe = nullptr;
+};
+
+TEST_F(SdlEventsTest, TheMouseIsPointerZeroInCanvasPixels) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 265 + 135, 240);
+    Deliver();
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().GetTouch(0).fingerId, 0);
+    EXPECT_NEAR(input().GetTouch(0).position.x, 135.0f, 0.5f);
+    EXPECT_NEAR(input().GetTouch(0).position.y, 240.0f, 0.5f);
+    PushMouse(SDL_MOUSEMOTION, 265 + 145, 200);
+    Deliver();
+    EXPECT_NEAR(input().GetTouch(0).position.y, 280.0f, 0.5f);  // y grows upward
+    PushMouse(SDL_MOUSEBUTTONUP, 265 + 145, 200);
+    Deliver();
+    EXPECT_TRUE(input().GetMouseButtonUp(0));
+}
+
+TEST_F(SdlEventsTest, MouseEventsMadeUpFromTouchesAreDroppedAndFingersCountOnce) {
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    SDL_PushEvent(&f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 120, SDL_TOUCH_MOUSEID);
+    Deliver();
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_GT(input().GetTouch(0).fingerId, 0);
+    EXPECT_NEAR(input().GetTouch(0).position.x, 135.0f, 0.5f);
+    EXPECT_NEAR(input().GetTouch(0).position.y, 360.0f, 0.5f);
+}
+
+TEST_F(SdlEventsTest, EscapeIsTheBackKeyAndTheWheelReachesInput) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_ESCAPE;
+    k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&k);
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = 1;
+    w.wheel.preciseY = 1.0f;
+    SDL_PushEvent(&w);
+    Deliver();
+    EXPECT_TRUE(input().GetKeyDown("Escape"));
+    EXPECT_GT(input().mouseScrollDelta().y, 0.0f);
+}
+
+TEST_F(SdlEventsTest, FocusAndMinimiseBecomeAppEventsAndLosingFocusLetsGo) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 240);
+    Deliver();
+    ASSERT_EQ(input().touchCount(), 1);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindow(SDL_WINDOWEVENT_RESTORED);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Deliver();
+    std::vector<std::string> expected = {"blur", "pause", "resume", "focus"};
+    EXPECT_EQ(probe->seen, expected);
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Canceled);
+    // The press the window never saw released does not leave the pointer stuck.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 240);
+    Deliver();
+    EXPECT_TRUE(input().GetMouseButtonDown(0));
+}
+
+TEST_F(SdlEventsTest, ClosingTheWindowAsksTheWorldToQuit) {
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    g_platform->PollEvents(world, 0.0);
+    EXPECT_TRUE(world.quitRequested());
 }
 
 }  // namespace

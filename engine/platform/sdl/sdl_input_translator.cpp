@@ -49,7 +49,6 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, const CanvasMapping& map,
                 int id = nextFinger_++;
                 if (nextFinger_ > 1000000) nextFinger_ = 1;
                 fingers_[e.tfinger.fingerId] = id;
-                fingerPositions_[e.tfinger.fingerId] = p;
                 out.push_back(PointerEvent{PointerEvent::Type::Down, id, p});
                 return true;
             }
@@ -57,10 +56,8 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, const CanvasMapping& map,
             int id = it->second;
             if (e.type == SDL_FINGERUP) {
                 fingers_.erase(it);
-                fingerPositions_.erase(e.tfinger.fingerId);
                 out.push_back(PointerEvent{PointerEvent::Type::Up, id, p});
             } else {
-                fingerPositions_[e.tfinger.fingerId] = p;
                 out.push_back(PointerEvent{PointerEvent::Type::Move, id, p});
             }
             return true;
@@ -79,14 +76,9 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, const CanvasMapping& map,
     }
 }
 
-void SdlInputTranslator::CancelAll(std::vector<InputEvent>& out) {
-    if (mouseDown_) {
-        mouseDown_ = false;
-        out.push_back(PointerEvent{PointerEvent::Type::Cancel, 0, mouse_});
-    }
-    for (auto& [finger, id] : fingers_) out.push_back(PointerEvent{PointerEvent::Type::Cancel, id, fingerPositions_[finger]});
+void SdlInputTranslator::Reset() {
+    mouseDown_ = false;
     fingers_.clear();
-    fingerPositions_.clear();
 }
 
 }  // namespace engine

@@ -29,14 +29,13 @@ class SdlInputTranslator {
 public:
     // Appends what `e` means to `out`; returns false when it is no input event.
     bool Translate(const SDL_Event& e, const CanvasMapping& map, std::vector<InputEvent>& out);
-    // Focus went away: every pointer that is down is cancelled.
-    void CancelAll(std::vector<InputEvent>& out);
+    // Forgets what is held (focus went away; Input cancels its touches itself).
+    void Reset();
 
 private:
     bool mouseDown_ = false;
     glm::vec2 mouse_{0.0f};
     std::map<SDL_FingerID, int> fingers_;
-    std::map<SDL_FingerID, glm::vec2> fingerPositions_;
     int nextFinger_ = 1;
 };
 

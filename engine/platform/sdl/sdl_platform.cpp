@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <malloc.h>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/canvas_fit.h"
 #include "engine/platform/sdl/sdl_audio_backend.h"
@@ -44,15 +47,20 @@ std::string ProbeDefaultGl(SDL_Window* window) {
     return found;
 }
 
-// Hands translated events to the world's Input.
+// Hands translated events to the world's Input, in the order they happened.
 void FeedInput(World& world, const std::vector<InputEvent>& events) {
-    (void)world;
-    (void)events;
+    if (events.empty()) return;
+    Input& input = world.Get<Input>();
+    for (const InputEvent& e : events) std::visit([&](const auto& ev) { input.Feed(ev); }, e);
 }
 
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options, std::string* error) {
+    // Software GL drivers allocate and free tens of megabytes of binning memory every frame;
+    // with the default trim threshold the heap returns it to the system and faults it back in
+    // each frame, which halved the frame rate in the render benchmark.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     // Touches are read as fingers; SDL must not also turn the mouse into a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -154,7 +162,11 @@ int SdlPlatform::Handle(World& world, const SDL_Event& e) {
                 redraw_ = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                input_.CancelAll(pending_);
+                // Whatever was held is let go: a release outside the window never comes.
+                FeedInput(world, pending_);
+                pending_.clear();
+                input_.Reset();
+                world.Get<Input>().CancelAll();
                 world.SendApplicationFocus(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -28,6 +28,7 @@ public:
     bool ReadPixels(FrameImage& out) override;
     std::string Describe() const override { return description_; }
     int samples() const { return samples_; }
+    void SetSphereFeed(GlSpherePass::Feed feed) { spheres_.SetFeed(feed); }
 
 private:
     GlRenderer();

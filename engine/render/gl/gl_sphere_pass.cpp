@@ -11,59 +11,80 @@
 namespace engine {
 
 namespace {
+
 constexpr uint8_t kCallerHidden = 1;
 constexpr uint8_t kEnclosed = 2;
+
+uint32_t PackIds(uint16_t material, size_t batch) { return uint32_t(material) | (uint32_t(batch) << 16); }
+
+void MakeBufferTexture(GLuint* buffer, GLuint* texture, GLenum format) {
+    glGenBuffers(1, buffer);
+    glBindBuffer(GL_TEXTURE_BUFFER, *buffer);
+    glm::vec4 zero[4] = {};
+    glBufferData(GL_TEXTURE_BUFFER, sizeof(zero), zero, GL_DYNAMIC_DRAW);
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_BUFFER, *texture);
+    glTexBuffer(GL_TEXTURE_BUFFER, format, *buffer);
+}
+
 }  // namespace
 
 GlSpherePass::~GlSpherePass() {
-    if (program_) glDeleteProgram(program_);
-    GLuint buffers[] = {instances_, batchBuffer_, materialBuffer_};
-    glDeleteBuffers(3, buffers);
-    GLuint textures[] = {batchTexture_, materialTexture_};
-    glDeleteTextures(2, textures);
+    if (pulled_.id) glDeleteProgram(pulled_.id);
+    if (instanced_.id) glDeleteProgram(instanced_.id);
+    if (instanceVao_) glDeleteVertexArrays(1, &instanceVao_);
+    GLuint buffers[] = {sphereBuffer_, idBuffer_, batchBuffer_, materialBuffer_};
+    glDeleteBuffers(4, buffers);
+    GLuint textures[] = {sphereTexture_, idTexture_, batchTexture_, materialTexture_};
+    glDeleteTextures(4, textures);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool GlSpherePass::Init(std::string* error) {
-    program_ = BuildProgram("sphere", gl_shaders::kSphereVertex, gl_shaders::kSphereFragment, error);
-    if (!program_) return false;
-    uProjection_ = glGetUniformLocation(program_, "uProjection");
-    uDepth_ = glGetUniformLocation(program_, "uDepth");
-    uMaterialCount_ = glGetUniformLocation(program_, "uMaterialCount");
-    uAntialias_ = glGetUniformLocation(program_, "uAntialias");
-    uLight_ = glGetUniformLocation(program_, "uLight");
-    uFill_ = glGetUniformLocation(program_, "uFill");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uBatches"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uMaterials"), 1);
+bool GlSpherePass::BuildVariant(Program& p, bool pulled, std::string* error) {
+    std::string vs = std::string("#version 330 core\n") + (pulled ? "#define PULLED\n" : "") + gl_shaders::kSphereVertexBody;
+    p.id = BuildProgram(pulled ? "sphere (pulled)" : "sphere (instanced)", vs.c_str(), gl_shaders::kSphereFragment, error);
+    if (!p.id) return false;
+    p.uProjection = glGetUniformLocation(p.id, "uProjection");
+    p.uDepth = glGetUniformLocation(p.id, "uDepth");
+    p.uMaterialCount = glGetUniformLocation(p.id, "uMaterialCount");
+    p.uAntialias = glGetUniformLocation(p.id, "uAntialias");
+    p.uLight = glGetUniformLocation(p.id, "uLight");
+    p.uFill = glGetUniformLocation(p.id, "uFill");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uBatches"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "uMaterials"), 1);
+    glUniform1i(glGetUniformLocation(p.id, "uSpheres"), 2);
+    glUniform1i(glGetUniformLocation(p.id, "uIds"), 3);
     glUseProgram(0);
+    return true;
+}
 
+bool GlSpherePass::Init(std::string* error) {
+    if (!BuildVariant(pulled_, true, error) || !BuildVariant(instanced_, false, error)) return false;
+
+    // No vertex attributes: the shader fetches everything by vertex index.
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &instances_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuSphere), nullptr, GL_DYNAMIC_DRAW);
+
+    MakeBufferTexture(&sphereBuffer_, &sphereTexture_, GL_RGBA32F);
+    MakeBufferTexture(&idBuffer_, &idTexture_, GL_R32UI);
+    MakeBufferTexture(&batchBuffer_, &batchTexture_, GL_RGBA32F);
+    MakeBufferTexture(&materialBuffer_, &materialTexture_, GL_RGBA32F);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+
+    glGenVertexArrays(1, &instanceVao_);
+    glBindVertexArray(instanceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereBuffer_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GpuSphere), nullptr);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     glVertexAttribDivisor(0, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, idBuffer_);
     glEnableVertexAttribArray(1);
-    glVertexAttribIPointer(1, 2, GL_UNSIGNED_SHORT, sizeof(GpuSphere),
-                           reinterpret_cast<const void*>(offsetof(GpuSphere, material)));
+    glVertexAttribIPointer(1, 1, GL_UNSIGNED_INT, sizeof(uint32_t), nullptr);
     glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
-    capacity_ = 1;
-
-    for (auto [buffer, texture] : {std::pair{&batchBuffer_, &batchTexture_}, std::pair{&materialBuffer_, &materialTexture_}}) {
-        glGenBuffers(1, buffer);
-        glBindBuffer(GL_TEXTURE_BUFFER, *buffer);
-        glm::vec4 zero[4] = {};
-        glBufferData(GL_TEXTURE_BUFFER, sizeof(zero), zero, GL_STREAM_DRAW);
-        glGenTextures(1, texture);
-        glBindTexture(GL_TEXTURE_BUFFER, *texture);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *buffer);
-    }
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
+    capacity_ = 1;
     if (glGetError() != GL_NO_ERROR) {
         if (error) *error = "sphere pass: GL error during set-up";
         return false;
@@ -78,7 +99,8 @@ void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
     state.geometry.resize(n);
     state.hidden.resize(n);
     state.slot.assign(n, -1);
-    state.packed.clear();
+    state.spheres.clear();
+    state.materials.clear();
     state.enclosed = 0;
     for (size_t i = 0; i < n; ++i) {
         state.geometry[i] = glm::vec4(inst[i].position, inst[i].radius);
@@ -86,8 +108,9 @@ void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
         state.hidden[i] = flags;
         if (flags & kEnclosed) ++state.enclosed;
         if (flags) continue;
-        state.slot[i] = int32_t(state.packed.size());
-        state.packed.push_back({state.geometry[i], inst[i].material, 0});
+        state.slot[i] = int32_t(state.spheres.size());
+        state.spheres.push_back(state.geometry[i]);
+        state.materials.push_back(inst[i].material);
     }
 }
 
@@ -120,16 +143,19 @@ bool GlSpherePass::Sync(BatchState& state, const RenderBatch& rb, RenderStats& s
         int32_t s = state.slot[size_t(i)];
         if (s < 0) continue;
         uint16_t m = inst[size_t(i)].material;
-        if (state.packed[size_t(s)].material == m) continue;
-        state.packed[size_t(s)].material = m;
+        if (state.materials[size_t(s)] == m) continue;
+        state.materials[size_t(s)] = m;
         lo = std::min(lo, int(s));
         hi = std::max(hi, int(s));
     }
     if (hi >= lo) {
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        GLsizeiptr bytes = GLsizeiptr(hi - lo + 1) * GLsizeiptr(sizeof(GpuSphere));
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(state.first + lo) * GLintptr(sizeof(GpuSphere)), bytes,
-                        &state.packed[size_t(lo)]);
+        size_t batchIndex = index_.at(state.id);
+        idScratch_.clear();
+        for (int s = lo; s <= hi; ++s) idScratch_.push_back(PackIds(state.materials[size_t(s)], batchIndex));
+        glBindBuffer(GL_TEXTURE_BUFFER, idBuffer_);
+        GLsizeiptr bytes = GLsizeiptr(idScratch_.size() * sizeof(uint32_t));
+        glBufferSubData(GL_TEXTURE_BUFFER, GLintptr(state.first + lo) * GLintptr(sizeof(uint32_t)), bytes,
+                        idScratch_.data());
         stats.bytesUploaded += bytes;
     }
     return false;
@@ -138,27 +164,35 @@ bool GlSpherePass::Sync(BatchState& state, const RenderBatch& rb, RenderStats& s
 void GlSpherePass::Relayout(RenderStats& stats) {
     std::erase_if(batches_, [](const BatchState& b) { return !b.seen; });
     index_.clear();
-    std::vector<GpuSphere> all;
     size_t total = 0;
-    for (const auto& b : batches_) total += b.packed.size();
-    all.reserve(total);
+    for (const auto& b : batches_) total += b.spheres.size();
+    std::vector<glm::vec4> spheres;
+    spheres.reserve(total);
+    idScratch_.clear();
+    idScratch_.reserve(total);
     for (size_t i = 0; i < batches_.size(); ++i) {
         BatchState& b = batches_[i];
         index_[b.id] = i;
-        b.first = int(all.size());
-        for (auto& s : b.packed) s.batch = uint16_t(i);
-        all.insert(all.end(), b.packed.begin(), b.packed.end());
+        b.first = int(spheres.size());
+        spheres.insert(spheres.end(), b.spheres.begin(), b.spheres.end());
+        for (uint16_t m : b.materials) idScratch_.push_back(PackIds(m, i));
     }
-    total_ = int(all.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    size_t bytes = std::max<size_t>(all.size(), 1) * sizeof(GpuSphere);
-    if (all.size() > capacity_ || all.size() * 2 < capacity_) {
+    total_ = int(total);
+    if (total > capacity_ || total * 2 < capacity_) {
         // Some head-room, so pooled objects coming and going do not reallocate every time.
-        capacity_ = std::max<size_t>(all.size() + all.size() / 4, 1);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(GpuSphere)), nullptr, GL_DYNAMIC_DRAW);
+        capacity_ = std::max<size_t>(total + total / 4, 1);
+        glBindBuffer(GL_TEXTURE_BUFFER, sphereBuffer_);
+        glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity_ * sizeof(glm::vec4)), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_TEXTURE_BUFFER, idBuffer_);
+        glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity_ * sizeof(uint32_t)), nullptr, GL_DYNAMIC_DRAW);
     }
-    if (!all.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), all.data());
-    stats.bytesUploaded += int64_t(bytes);
+    if (total > 0) {
+        glBindBuffer(GL_TEXTURE_BUFFER, sphereBuffer_);
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(total * sizeof(glm::vec4)), spheres.data());
+        glBindBuffer(GL_TEXTURE_BUFFER, idBuffer_);
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(total * sizeof(uint32_t)), idScratch_.data());
+        stats.bytesUploaded += int64_t(total * (sizeof(glm::vec4) + sizeof(uint32_t)));
+    }
 }
 
 void GlSpherePass::UploadBatches(const RenderFrame& frame, RenderStats& stats) {
@@ -176,7 +210,7 @@ void GlSpherePass::UploadBatches(const RenderFrame& frame, RenderStats& stats) {
         if (rb.visible) {
             ++stats.batches;
             const BatchState& b = batches_[it->second];
-            stats.spheresDrawn += int(b.packed.size());
+            stats.spheresDrawn += int(b.spheres.size());
             stats.spheresEnclosed += b.enclosed;
         }
     }
@@ -229,22 +263,30 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     UploadBatches(frame, stats);
     if (total_ == 0 || stats.spheresDrawn == 0) return;
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, &frame.projection[0][0]);
-    glUniform2f(uDepth_, frame.projection[2][2], frame.projection[3][2]);
-    glUniform1i(uMaterialCount_, materialCount_);
-    glUniform1i(uAntialias_, antialiasEdges ? 1 : 0);
+    const Program& p = feed_ == Feed::Pulled ? pulled_ : instanced_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &frame.projection[0][0]);
+    glUniform2f(p.uDepth, frame.projection[2][2], frame.projection[3][2]);
+    glUniform1i(p.uMaterialCount, materialCount_);
+    glUniform1i(p.uAntialias, antialiasEdges ? 1 : 0);
+    // Lights sit with the viewer, so turning the model never leaves it in the dark.
     glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.75f, 0.55f));
     glm::vec3 fill = glm::normalize(glm::vec3(0.7f, -0.2f, 0.4f));
-    glUniform3fv(uLight_, 1, &light[0]);
-    glUniform3fv(uFill_, 1, &fill[0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_BUFFER, batchTexture_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, materialTexture_);
-    glBindVertexArray(vao_);
+    glUniform3fv(p.uLight, 1, &light[0]);
+    glUniform3fv(p.uFill, 1, &fill[0]);
+    const GLuint textures[] = {batchTexture_, materialTexture_, sphereTexture_, idTexture_};
+    for (int unit = 0; unit < 4; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_BUFFER, textures[unit]);
+    }
     if (antialiasEdges) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, total_);
+    if (feed_ == Feed::Pulled) {
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(total_) * 3);
+    } else {
+        glBindVertexArray(instanceVao_);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, total_);
+    }
     if (antialiasEdges) glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);

@@ -13,37 +13,43 @@
 
 namespace engine {
 
-// Draws every marble of every sphere batch in one instanced call: a camera-facing quad per
-// sphere, ray-traced in the fragment shader with its exact normal and depth. Instance data
-// lives on the GPU in one buffer, a contiguous range per batch; per-batch matrices go in a
-// small buffer texture each frame, so moving a part costs 64 bytes and changing a look
-// rewrites only the changed instances.
+// Draws every marble of every sphere batch in one draw call: a camera-facing triangle per
+// sphere around its silhouette, ray-traced in the fragment shader with its exact normal and
+// depth. Sphere data lives on the GPU in buffer textures, a contiguous range per batch, and
+// the vertex shader fetches it by vertex index (three vertices per sphere). Software
+// rasterisers pay per instance and per triangle, so this draws about a fifth faster than one
+// instanced quad per sphere there (the benchmark compares both) and costs nothing on
+// hardware. Per-batch matrices go up each frame (64 bytes per part); a look change rewrites
+// 4 bytes per changed marble.
 class GlSpherePass {
 public:
+    // How spheres reach the vertex shader. Both read the same buffers and draw in one call.
+    enum class Feed {
+        Pulled,     // one triangle per sphere; the shader fetches its sphere by vertex index
+        Instanced,  // one quad instance per sphere with per-instance attributes
+    };
+
     GlSpherePass() = default;
     ~GlSpherePass();
     GlSpherePass(const GlSpherePass&) = delete;
     GlSpherePass& operator=(const GlSpherePass&) = delete;
 
     bool Init(std::string* error);
+    void SetFeed(Feed feed) { feed_ = feed; }
+    Feed feed() const { return feed_; }
     void Draw(const RenderFrame& frame, bool antialiasEdges, RenderStats& stats);
 
 private:
-    struct GpuSphere {
-        glm::vec4 centreRadius;  // local space
-        uint16_t material;
-        uint16_t batch;
-    };
-    static_assert(sizeof(GpuSphere) == 20);
 
     struct BatchState {
         ComponentId id;
         uint64_t version = 0;
         std::vector<glm::vec4> geometry;  // what the enclosure test last saw
         std::vector<uint8_t> hidden;      // caller's flag or enclosed
-        std::vector<int32_t> slot;        // instance -> index in `packed`, -1 when not drawn
-        std::vector<GpuSphere> packed;    // the drawn instances, in instance order
-        int first = 0;                    // offset of `packed` in the GPU buffer
+        std::vector<int32_t> slot;        // instance -> index in `spheres`, -1 when not drawn
+        std::vector<glm::vec4> spheres;   // the drawn instances, in instance order: centre, radius
+        std::vector<uint16_t> materials;  // their looks
+        int first = 0;                    // offset of this batch's spheres in the GPU buffers
         int enclosed = 0;
         bool seen = false;
     };
@@ -55,13 +61,20 @@ private:
     void UploadBatches(const RenderFrame& frame, RenderStats& stats);
     void UploadMaterials(const RenderFrame& frame, RenderStats& stats);
 
-    GLuint program_ = 0;
-    GLuint vao_ = 0;
-    GLuint instances_ = 0;
+    struct Program {
+        GLuint id = 0;
+        GLint uProjection = -1, uDepth = -1, uMaterialCount = -1, uAntialias = -1, uLight = -1, uFill = -1;
+    };
+    bool BuildVariant(Program& p, bool pulled, std::string* error);
+
+    Feed feed_ = Feed::Pulled;
+    Program pulled_, instanced_;
+    GLuint vao_ = 0;          // pulled: no attributes at all
+    GLuint instanceVao_ = 0;  // instanced: the sphere buffers as per-instance attributes
+    GLuint sphereBuffer_ = 0, sphereTexture_ = 0;
+    GLuint idBuffer_ = 0, idTexture_ = 0;
     GLuint batchBuffer_ = 0, batchTexture_ = 0;
     GLuint materialBuffer_ = 0, materialTexture_ = 0;
-    GLint uProjection_ = -1, uDepth_ = -1, uMaterialCount_ = -1, uAntialias_ = -1, uLight_ = -1;
-    GLint uFill_ = -1;
 
     std::vector<BatchState> batches_;  // GPU layout order
     std::unordered_map<ComponentId, size_t> index_;
@@ -69,8 +82,9 @@ private:
     std::vector<glm::vec4> materialRows_;
     uint64_t materialsVersion_ = 0;
     int materialCount_ = 0;
-    int total_ = 0;  // instances in the GPU buffer
+    int total_ = 0;  // spheres in the GPU buffers
     size_t capacity_ = 0;
+    std::vector<uint32_t> idScratch_;
 };
 
 }  // namespace engine

@@ -2,10 +2,18 @@
 
 namespace engine::gl_shaders {
 
-// One quad per sphere, facing the eye and just large enough to cover the sphere's silhouette.
-inline constexpr const char* kSphereVertex = R"(#version 330 core
-layout(location = 0) in vec4 aSphere;  // local centre, radius
-layout(location = 1) in uvec2 aIds;    // material, batch
+// One triangle (pulled) or quad (instanced) per sphere, facing the eye and just large enough
+// to cover the sphere's silhouette.
+// Preceded by "#define PULLED" when spheres are fetched by vertex index instead of being
+// fed as instance attributes.
+inline constexpr const char* kSphereVertexBody = R"(
+#ifdef PULLED
+uniform samplerBuffer uSpheres;        // per sphere: local centre, radius
+uniform usamplerBuffer uIds;           // per sphere: material | batch << 16
+#else
+layout(location = 0) in vec4 aSphereIn;
+layout(location = 1) in uint aIdsIn;
+#endif
 uniform samplerBuffer uBatches;        // per batch: 3 rows of model-view, (scale, visible, 0, 0)
 uniform samplerBuffer uMaterials;      // per material: colour, (gloss, 0, 0, 0)
 uniform int uMaterialCount;
@@ -15,7 +23,16 @@ flat out vec4 vSphere;  // view-space centre, radius
 flat out vec4 vColor;
 flat out float vGloss;
 void main() {
-    int b = int(aIds.y) * 4;
+#ifdef PULLED
+    // Three vertices per sphere, fetched by index.
+    int sphere = gl_VertexID / 3;
+    vec4 aSphere = texelFetch(uSpheres, sphere);
+    uint ids = texelFetch(uIds, sphere).r;
+#else
+    vec4 aSphere = aSphereIn;
+    uint ids = aIdsIn;
+#endif
+    int b = int(ids >> 16u) * 4;
     vec4 extra = texelFetch(uBatches, b + 3);
     vec4 p = vec4(aSphere.xyz, 1.0);
     vec3 c = vec3(dot(texelFetch(uBatches, b), p), dot(texelFetch(uBatches, b + 1), p),
@@ -35,11 +52,17 @@ void main() {
     // Half-size of the silhouette cone where it crosses the centre's plane, plus a pixel's
     // worth of margin for the smoothed edge.
     float s = r * d / sqrt(d2 - r * r) * 1.04;
+#ifdef PULLED
+    // One triangle around the silhouette circle: its corners sit twice the radius out.
+    int k = gl_VertexID - sphere * 3;
+    vec2 corner = k == 0 ? vec2(0.0, 2.0) : (k == 1 ? vec2(-1.7320508, -1.0) : vec2(1.7320508, -1.0));
+#else
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+#endif
     vec3 q = c + s * (corner.x * u + corner.y * v);
     vRay = q;
     vSphere = vec4(c, r);
-    int m = clamp(int(aIds.x), 0, max(uMaterialCount - 1, 0)) * 2;
+    int m = clamp(int(ids & 0xFFFFu), 0, max(uMaterialCount - 1, 0)) * 2;
     vColor = uMaterialCount > 0 ? texelFetch(uMaterials, m) : vec4(1.0, 0.0, 1.0, 1.0);
     vGloss = uMaterialCount > 0 ? texelFetch(uMaterials, m + 1).x : 0.5;
     gl_Position = uProjection * vec4(q, 1.0);

@@ -1,0 +1,223 @@
+// Frames per second of the GL renderer in a 540x960 window (SDL's offscreen driver on Mesa's
+// software rasteriser unless SDL_VIDEODRIVER says otherwise), for hollow marble models of
+// shipped size and larger, along a fixed orbit of the camera. The baseline is the same scene
+// fed as one instance per marble, drawn in alternating rounds of the same run; an empty
+// frame (clear and present) gives the fixed cost.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/world.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/render_frame_builder.h"
+#include "engine/render/sphere_batch.h"
+#include "engine/render/sphere_materials.h"
+#include "engine/render/sphere_shapes.h"
+#include "engine/scene/camera.h"
+
+namespace {
+
+constexpr float kRadius = 0.05f;
+
+engine::SdlPlatform* Platform(int msaa) {
+    static std::unique_ptr<engine::SdlPlatform> platforms[2];
+    auto& p = platforms[msaa > 1 ? 1 : 0];
+    if (!p) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::PlatformOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        o.msaaSamples = msaa;
+        std::string why;
+        p = engine::SdlPlatform::Create(o, &why);
+        if (!p) {
+            std::fprintf(stderr, "render bench: %s\n", why.c_str());
+            std::exit(1);
+        }
+    }
+    p->Resize(540, 960);
+    return p.get();
+}
+
+// A ball shell `thickness` marbles thick with about `target` marbles.
+std::vector<engine::SphereInstance> Shell(int target, float thickness) {
+    float outer = 4.0f;
+    std::vector<engine::SphereInstance> s;
+    while ((s = engine::MakeBallShell(outer, thickness > 0 ? outer - thickness : 0.0f, kRadius)).size() < size_t(target)) {
+        outer += 0.25f;
+    }
+    return s;
+}
+
+struct Scene {
+    engine::World world;
+    engine::Camera* cam = nullptr;
+    std::vector<engine::SphereBatch*> parts;
+    float extent = 1.0f;
+
+    // The model split into horizontal slabs, one batch each, as a model's parts are; eight
+    // colours plus the base look.
+    explicit Scene(std::vector<engine::SphereInstance> marbles, int partCount = 6) {
+        auto& mats = world.Get<engine::SphereMaterials>();
+        mats.Add({{0.85f, 0.85f, 0.88f, 1}, 0.6f});
+        for (int i = 0; i < 8; ++i) {
+            float h = float(i) / 8.0f;
+            mats.Add({{0.5f + 0.5f * std::cos(6.28f * h), 0.5f + 0.5f * std::cos(6.28f * (h + 0.33f)),
+                       0.5f + 0.5f * std::cos(6.28f * (h + 0.66f)), 1},
+                      0.85f});
+        }
+        float lo = 1e9f, hi = -1e9f;
+        for (auto& m : marbles) {
+            lo = std::min(lo, m.position.y);
+            hi = std::max(hi, m.position.y);
+            extent = std::max(extent, glm::length(m.position));
+        }
+        std::vector<std::vector<engine::SphereInstance>> slabs{size_t(partCount)};
+        for (size_t i = 0; i < marbles.size(); ++i) {
+            auto& m = marbles[i];
+            m.material = uint16_t(i % 9);
+            int k = std::clamp(int((m.position.y - lo) / (hi - lo + 1e-6f) * float(partCount)), 0, partCount - 1);
+            slabs[size_t(k)].push_back(m);
+        }
+        auto& root = world.CreateObject("model");
+        for (auto& slab : slabs) {
+            auto& part = world.CreateObject("part", &root.transform());
+            auto& b = part.AddComponent<engine::SphereBatch>();
+            b.SetInstances(std::move(slab));
+            parts.push_back(&b);
+        }
+        auto& camObj = world.CreateObject("cam");
+        camObj.SetTag("MainCamera");
+        cam = &camObj.AddComponent<engine::Camera>();
+        cam->fieldOfView = 40.0f;
+    }
+
+    // The fixed camera path: a slow orbit with a gentle rise and fall, the model filling
+    // most of the canvas width.
+    void PlaceCamera(int64_t frame) {
+        float a = float(frame) * 0.02f;
+        float e = 0.35f * std::sin(float(frame) * 0.013f);
+        float d = extent / std::tan(glm::radians(cam->fieldOfView * 0.5f) * 9.0f / 16.0f) * 1.15f;
+        glm::vec3 eye(d * std::cos(e) * std::sin(a), d * std::sin(e), -d * std::cos(e) * std::cos(a));
+        cam->transform().SetPosition(eye);
+        cam->transform().LookAt(glm::vec3(0.0f));
+    }
+};
+
+// CPU time of every thread of the process: the rasteriser's threads included. On a busy
+// machine this tracks the work a frame costs better than the wall clock does.
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double DrawFrame(engine::SdlPlatform& p, Scene& s, engine::RenderFrame& frame, int64_t n) {
+    s.PlaceCamera(n);
+    s.cam->SetPixelSize(p.canvasWidth(), p.canvasHeight());
+    // A few marbles change look every frame, as colouring does.
+    auto& part = *s.parts[size_t(n) % s.parts.size()];
+    for (int k = 0; k < 8; ++k) {
+        int i = int((n * 131 + k * 977) % part.count());
+        part.SetMaterial(i, uint16_t((part.material(i) + 1) % 9));
+    }
+    engine::GatherRenderFrame(s.world, frame);
+    p.renderer().Render(frame);
+    double cpu = p.renderer().stats().cpuMs;
+    // As in the game, no glFinish: a software rasteriser bins the next frame while it draws
+    // this one. Timed rounds end with a glFinish, so no work is left uncounted.
+    p.Present();
+    return cpu;
+}
+
+// Each iteration draws a round of frames with each way of feeding the spheres, alternating,
+// so a busy machine slows both alike; fps is reported for both and as a ratio.
+void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbles, int msaa) {
+    using Feed = engine::GlSpherePass::Feed;
+    constexpr int kRound = 8;
+    engine::SdlPlatform& p = *Platform(msaa);
+    auto& gl = dynamic_cast<engine::GlRenderer&>(p.renderer());
+    Scene scene(std::move(marbles));
+    engine::RenderFrame frame;
+    int64_t n = 0;
+    double seconds[2] = {0, 0}, cpu[2] = {0, 0}, work[2] = {0, 0};
+    int64_t frames[2] = {0, 0};
+    for (Feed f : {Feed::Pulled, Feed::Instanced}) {  // first upload and shader warm-up
+        gl.SetSphereFeed(f);
+        for (int i = 0; i < 3; ++i) DrawFrame(p, scene, frame, n++);
+    }
+    for (auto _ : state) {
+        for (int mode = 0; mode < 2; ++mode) {
+            gl.SetSphereFeed(mode == 0 ? Feed::Pulled : Feed::Instanced);
+            glFinish();
+            auto t0 = std::chrono::steady_clock::now();
+            double w0 = ProcessCpuSeconds();
+            for (int i = 0; i < kRound; ++i) cpu[mode] += DrawFrame(p, scene, frame, n++);
+            glFinish();
+            seconds[mode] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            work[mode] += ProcessCpuSeconds() - w0;
+            frames[mode] += kRound;
+        }
+    }
+    gl.SetSphereFeed(Feed::Pulled);
+    const auto& st = p.renderer().stats();
+    double fpsPulled = double(frames[0]) / seconds[0];
+    double fpsInstanced = double(frames[1]) / seconds[1];
+    state.counters["fps"] = fpsPulled;
+    state.counters["fps_instanced"] = fpsInstanced;
+    state.counters["pulled_vs_instanced"] = fpsPulled / fpsInstanced;
+    state.counters["cpu_ms"] = cpu[0] / double(frames[0]);
+    state.counters["cpu_ms_instanced"] = cpu[1] / double(frames[1]);
+    // All threads' CPU per frame, and the pulled feed's share of the instanced feed's.
+    state.counters["work_ms"] = 1000.0 * work[0] / double(frames[0]);
+    state.counters["work_vs_instanced"] = work[0] / work[1];
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["marble_draws"] = st.sphereDrawCalls;
+    state.counters["marbles"] = double(st.spheresDrawn + st.spheresEnclosed);
+    state.counters["drawn"] = st.spheresDrawn;
+    state.SetLabel(p.renderer().Describe());
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::SdlPlatform& p = *Platform(int(state.range(0)));
+    engine::World world;
+    auto& cam = world.CreateObject("cam").AddComponent<engine::Camera>();
+    cam.SetPixelSize(p.canvasWidth(), p.canvasHeight());
+    engine::RenderFrame frame;
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        engine::GatherRenderFrame(world, frame);
+        p.renderer().Render(frame);
+        p.Present();
+        glFinish();
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["fps"] = double(state.iterations()) / seconds;
+}
+
+void BM_HollowModel(benchmark::State& state) {
+    RunModel(state, Shell(int(state.range(0)), 2.0f), int(state.range(1)));
+}
+
+void BM_SolidBall(benchmark::State& state) {
+    RunModel(state, Shell(int(state.range(0)), 0.0f), int(state.range(1)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HollowModel)
+    ->Args({11000, 4})
+    ->Args({20000, 4})
+    ->Args({11000, 0})
+    ->Args({20000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_SolidBall)->Args({20000, 4})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
