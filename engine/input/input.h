@@ -58,8 +58,9 @@ public:
     bool GetMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
     glm::vec2 mousePosition() const { return mousePosition_; }
-    // Wheel movement this frame (y: positive away from the user).
+    // Wheel movement this frame (y: positive away from the user), and where the pointer was.
     glm::vec2 mouseScrollDelta() const { return scrollDelta_; }
+    glm::vec2 scrollPosition() const { return wheelCenter_; }
     // Id of the finger the mouse button follows (listed until the frame it lifts), else -1.
     int primaryFingerId() const { return primaryId_; }
 
