@@ -45,6 +45,10 @@ int ModelController::MarbleCount() const {
 }
 
 void ModelController::SetUp(const std::shared_ptr<DataModel>& data, bool isUI) {
+    if (!data) {
+        engine::Log().error("{}: set up without a record; nothing restored", ToString(type));
+        return;
+    }
     engine::Log().info("model nay done: {}", data->IsDone ? "True" : "False");
     isDone = data->IsDone;
     const int count = PartCount();
