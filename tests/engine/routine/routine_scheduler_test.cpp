@@ -145,6 +145,23 @@ TEST_F(RoutineTest, RoutinesStopWhenTheOwnerIsDisabledDeactivatedOrDestroyed) {
     }
 }
 
+TEST_F(RoutineTest, ARoutineDueInTheFrameItsOwnerIsMarkedForDestroyNeverResumes) {
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void Update() override {
+            if (victim) world().Destroy(*victim);
+            victim = nullptr;
+        }
+    };
+    Runner& r = world_.CreateObject("r").AddComponent<Runner>();
+    auto frames = r.frames;
+    r.StartRoutine(r.Steps("s", 3, 0.1, false));
+    world_.CreateObject("killer").AddComponent<Killer>().victim = &r.gameObject();
+    world_.Tick(0.1);  // the wait ends in the frame the owner is marked
+    EXPECT_TRUE(r.steps.empty()) << "the routine ran after its owner was marked";
+    EXPECT_EQ(*frames, 0);
+}
+
 TEST_F(RoutineTest, AnInactiveComponentCannotStartARoutine) {
     runner_.SetEnabled(false);
     RoutineHandle h = runner_.StartRoutine(runner_.Outer());
