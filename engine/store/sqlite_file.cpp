@@ -157,19 +157,25 @@ bool KvFile::Configure(bool durable) {
     return true;
 }
 
-std::string KvFile::Validate() {
+std::string KvFile::Validate(bool* damaged) {
     std::string err;
+    // A query that fails says why through the connection's error code.
+    auto failed = [&](std::string message) {
+        *damaged = ErrorVerdict() == Verdict::Damaged;
+        return message.empty() ? std::string("cannot be read") : message;
+    };
+    *damaged = true;
     auto appId = QueryText(db_, "PRAGMA application_id", &err);
-    if (!appId) return err;
+    if (!appId) return failed(err);
     if (*appId != std::to_string(appId_)) return "not a " + label_ + " file";
     auto version = QueryText(db_, "PRAGMA user_version", &err);
-    if (!version) return err;
+    if (!version) return failed(err);
     if (*version != std::to_string(kSchemaVersion)) return "schema version " + *version;
 
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt, nullptr) !=
         SQLITE_OK) {
-        return sqlite3_errmsg(db_);
+        return failed(sqlite3_errmsg(db_));
     }
     std::string columns;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -180,31 +186,48 @@ std::string KvFile::Validate() {
     if (columns != "key,type,value,") return "wrong schema";
 
     auto check = QueryText(db_, "PRAGMA quick_check", &err);
-    if (!check) return err;
+    if (!check) return failed(err);
     if (*check != "ok") return "damaged: " + *check;
     return {};
 }
 
-bool KvFile::OpenExisting(const fs::path& file, std::string* why) {
+KvFile::Verdict KvFile::ErrorVerdict() const {
+    // Only content that is positively not a store is moved aside; a file that is locked,
+    // read-only or unreadable right now is left alone.
+    int rc = db_ ? (sqlite3_extended_errcode(db_) & 0xff) : SQLITE_CANTOPEN;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT ? Verdict::Damaged
+                                                                                : Verdict::Unreachable;
+}
+
+KvFile::Verdict KvFile::OpenExisting(const fs::path& file, std::string* why) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         *why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        Verdict v = ErrorVerdict();
         Close();
-        return false;
+        return v;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        *why = "read-only";
+        Close();
+        return Verdict::Unreachable;
     }
     // Checked before anything is changed, so a file that is not ours is kept as it was.
-    *why = Validate();
+    bool damaged = true;
+    *why = Validate(&damaged);
     if (!why->empty()) {
+        Verdict v = damaged ? Verdict::Damaged : Verdict::Unreachable;
         Close();
-        return false;
+        return v;
     }
     if (!Configure(true)) {
         *why = sqlite3_errmsg(db_);
         if (why->empty() || *why == "not an error") *why = "cannot use write-ahead logging";
+        Verdict v = ErrorVerdict();
         Close();
-        return false;
+        return v;
     }
     file_ = file;
-    return true;
+    return Verdict::Ok;
 }
 
 bool KvFile::CreateFresh(const fs::path& file) {
@@ -276,7 +299,14 @@ bool KvFile::OpenFile(const fs::path& file) {
     } else if (fs::file_size(file, ec) == 0) {
         why = "empty file";
     }
-    if (why.empty() && OpenExisting(file, &why)) return true;
+    if (why.empty()) {
+        Verdict v = OpenExisting(file, &why);
+        if (v == Verdict::Ok) return true;
+        if (v == Verdict::Unreachable) {
+            Log().error("{}: cannot use '{}' ({}); it is left as it is", label_, file.string(), why);
+            return false;
+        }
+    }
 
     movedAside_ = MoveAside(file);
     if (!movedAside_) return false;
@@ -284,7 +314,7 @@ bool KvFile::OpenFile(const fs::path& file) {
                movedAside_->string());
     if (!CreateFresh(file)) return false;
     std::string again;
-    if (!OpenExisting(file, &again)) {
+    if (OpenExisting(file, &again) != Verdict::Ok) {
         Log().error("{}: fresh store '{}' cannot be opened: {}", label_, file.string(), again);
         return false;
     }

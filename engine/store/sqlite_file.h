@@ -62,12 +62,15 @@ public:
     std::string LastError() const;
 
 private:
-    // Empty when the open database is ours and sound, otherwise why not.
-    std::string Validate();
+    enum class Verdict { Ok, Damaged, Unreachable };
+    // Empty when the open database is ours and sound, otherwise why not; `damaged` tells
+    // whether the content itself is at fault.
+    std::string Validate(bool* damaged);
+    Verdict ErrorVerdict() const;
     bool Configure(bool durable);
     bool CreateFresh(const std::filesystem::path& file);
     std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
-    bool OpenExisting(const std::filesystem::path& file, std::string* why);
+    Verdict OpenExisting(const std::filesystem::path& file, std::string* why);
 
     std::string label_;
     int32_t appId_;

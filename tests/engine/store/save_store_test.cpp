@@ -206,6 +206,30 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedKeepsTheStoreInMemory) {
     EXPECT_EQ(store.Load("Coin", 0), 3);
 }
 
+TEST_F(SaveStoreTest, AFileLockedByAnotherProgramIsLeftAloneAndTheStoreStaysInMemory) {
+    {
+        World world;
+        OpenStore(world).Save("Coin", 77);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        World world;
+        auto& store = world.Get<SaveStore>();
+        EXPECT_FALSE(store.Open(file_));
+        EXPECT_FALSE(store.movedAside());
+        EXPECT_EQ(log.Count("moved aside"), 0u);
+        EXPECT_EQ(log.Count("left as it is"), 1u);
+    }
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    World world;
+    EXPECT_EQ(OpenStore(world).Load("Coin", 0), 77);
+}
+
 // Files that are not a usable save store, each moved aside whole with one log line.
 class SaveStoreDamagedFileTest : public SaveStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
 
