@@ -20,6 +20,11 @@
 #include "engine/render/sphere_materials.h"
 #include "engine/render/sphere_shapes.h"
 #include "engine/scene/camera.h"
+#include "game/model/template_text_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -53,6 +58,37 @@ std::vector<engine::SphereInstance> Shell(int target, float thickness) {
         outer += 0.25f;
     }
     return s;
+}
+
+// The largest shipped model, its parts stacked at their rest places and centred.
+std::vector<engine::SphereInstance> LargestShippedModel(std::string* name) {
+    namespace fs = std::filesystem;
+    std::optional<game::ModelTemplate> best;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(MARBLES_BENCH_CONTENT_DIR) / "PrefabModel", ec)) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto t = game::ReadTemplateText(text.str(), nullptr);
+        if (t && (!best || t->MarbleCount() > best->MarbleCount())) best = std::move(t);
+    }
+    std::vector<engine::SphereInstance> out;
+    if (!best) return out;
+    *name = best->type;
+    glm::vec3 sum(0.0f);
+    for (const auto& part : best->parts) {
+        for (const auto& m : part.marbles) {
+            engine::SphereInstance s;
+            s.position = part.resetVector3 + m.localPosition;
+            s.radius = best->marbleRadius;
+            sum += s.position;
+            out.push_back(s);
+        }
+    }
+    glm::vec3 centre = sum / float(std::max<size_t>(out.size(), 1));
+    for (auto& s : out) s.position -= centre;
+    return out;
 }
 
 struct Scene {
@@ -138,7 +174,8 @@ double DrawFrame(engine::SdlPlatform& p, Scene& s, engine::RenderFrame& frame, i
 
 // Each iteration draws a round of frames with each way of feeding the spheres, alternating,
 // so a busy machine slows both alike; fps is reported for both and as a ratio.
-void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbles, int msaa) {
+void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbles, int msaa,
+              const std::string& label = {}) {
     using Feed = engine::GlSpherePass::Feed;
     constexpr int kRound = 8;
     engine::SdlPlatform& p = *Platform(msaa);
@@ -181,7 +218,7 @@ void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbl
     state.counters["marble_draws"] = st.sphereDrawCalls;
     state.counters["marbles"] = double(st.spheresDrawn + st.spheresEnclosed);
     state.counters["drawn"] = st.spheresDrawn;
-    state.SetLabel(p.renderer().Describe());
+    state.SetLabel(label + p.renderer().Describe());
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -205,6 +242,16 @@ void BM_HollowModel(benchmark::State& state) {
     RunModel(state, Shell(int(state.range(0)), 2.0f), int(state.range(1)));
 }
 
+void BM_LargestShippedModel(benchmark::State& state) {
+    std::string name;
+    auto marbles = LargestShippedModel(&name);
+    if (marbles.empty()) {
+        state.SkipWithError("no model templates under the content folder");
+        return;
+    }
+    RunModel(state, std::move(marbles), int(state.range(0)), name + ": ");
+}
+
 void BM_SolidBall(benchmark::State& state) {
     RunModel(state, Shell(int(state.range(0)), 0.0f), int(state.range(1)));
 }
@@ -220,4 +267,5 @@ BENCHMARK(BM_HollowModel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+BENCHMARK(BM_LargestShippedModel)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SolidBall)->Args({20000, 4})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

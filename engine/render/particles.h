@@ -22,9 +22,9 @@ struct Particle {
 class Particles : public Component {
 public:
     int burstCount = 14;
-    float speed = 1.2f;       // initial speed, world units per second
+    float speed = 0.9f;       // initial speed, world units per second
     float lifetime = 0.45f;   // seconds, each particle varies by up to a third
-    float size = 0.035f;
+    float size = 0.06f;       // a little larger than a marble's radius, so a landing reads
     float gravity = -2.5f;    // along world Y
     glm::vec4 color{1.0f, 0.95f, 0.75f, 1.0f};
 
