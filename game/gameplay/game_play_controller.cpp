@@ -85,6 +85,7 @@ void GamePlayController::OnDisable() {
     }
     isTest_ = false;
     isAutoFill = false;
+    if (auto* area = InputController.Get()) area->gameObject().SetActive(false);
     if (auto* hud = UIGamePlay.Get()) hud->ShowUIWin(false);
     if (auto* rig = _cameraFollow.Get()) {
         if (auto* cam = rig->Camera.Get()) cam->fieldOfView = kDefaultFieldOfView;
@@ -146,6 +147,8 @@ void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeMo
         if (auto* hud = UIGamePlay.Get()) hud->ShowUIWinWhenOpenModel();
     }
     if (auto* hud = UIGamePlay.Get()) hud->ShowHud();
+    if (auto* area = InputController.Get()) area->gameObject().SetActive(true);
+    RestorePositionMarkers();
     PlaceMarkersFromModel();
     RessetPostionParentMaskInit();
 }
@@ -401,6 +404,7 @@ void GamePlayController::AutoFillColorMask() {
             }
         }
         mh.part->UnOnClickMarble(mh.marble->Id);
+        ++touchClaims_;
         InitMaskColor(*mh.part, *mh.marble);
         return;
     }

@@ -152,6 +152,8 @@ public:
     ItemColorBucket* SelectedBucket() const;
     bool TutorialDone() const;
     int TouchCount() const;
+    // Marbles claimed by a finger on them (not by fill steps) since the session was created.
+    int touchClaims() const { return touchClaims_; }
     // Falling marbles thrown and not yet back in the pool.
     int FallingMarblesInFlight() const { return int(inFlight_.size()); }
     // The record is written when anything changed and this much real time passed since.
@@ -204,6 +206,7 @@ private:
     void TweenFieldOfView(float to, float seconds);
 
     bool isTest_ = false;
+    int touchClaims_ = 0;
     std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
     std::vector<std::pair<uint64_t, Flight>> inFlight_;
     uint64_t nextFlight_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/gameplay/session_input.h"
@@ -17,9 +18,53 @@ bool ModelDone(GamePlayController& s) {
 }
 }  // namespace
 
+InputController::Press* InputController::FindPress(int pointerId) {
+    for (Press& p : pressed_)
+        if (p.id == pointerId) return &p;
+    return nullptr;
+}
+
+void InputController::Update() {
+    const engine::Input* in = world().Has<engine::Input>() ? &world().Get<engine::Input>() : nullptr;
+    if (!in) return;
+    const float threshold = kDragThreshold * in->pixelScale();
+    // A copy: the handlers may start routines or change the session, never the touch list.
+    const std::vector<engine::Touch> touches = in->touches();
+    for (const engine::Touch& t : touches) {
+        if (t.synthetic) continue;
+        switch (t.phase) {
+            case engine::TouchPhase::Began:
+                if (isOverOtherUi && isOverOtherUi(t.position)) break;
+                OnDown(t.fingerId);
+                if (Press* p = FindPress(t.fingerId)) p->start = t.position;
+                break;
+            case engine::TouchPhase::Moved:
+            case engine::TouchPhase::Stationary: {
+                Press* p = FindPress(t.fingerId);
+                if (!p) break;
+                if (!p->dragging && glm::length(t.position - p->start) >= threshold) p->dragging = true;
+                if (p->dragging && t.phase == engine::TouchPhase::Moved) OnDrag(t.fingerId);
+                break;
+            }
+            case engine::TouchPhase::Ended: {
+                Press* p = FindPress(t.fingerId);
+                if (!p) break;
+                const bool click = !p->dragging;
+                OnUp(t.fingerId);
+                if (click) OnClick(t.fingerId);
+                break;
+            }
+            case engine::TouchPhase::Canceled:
+                if (FindPress(t.fingerId)) OnCancel(t.fingerId);
+                break;
+        }
+    }
+}
+
 void InputController::OnDown(int pointerId) {
-    if (std::find(pressed_.begin(), pressed_.end(), pointerId) == pressed_.end()) pressed_.push_back(pointerId);
+    if (!FindPress(pointerId)) pressed_.push_back(Press{pointerId});
     GamePlayController* s = _gamePlayController.Get();
+    if (Press* p = FindPress(pointerId); p && s) p->touchClaimsAtDown = s->touchClaims();
     if (!s || ModelDone(*s) || s->isTest()) return;
     if (ItemColorBucket* b = s->SelectedBucket()) s->NumberMarblesInBucket = b->Quantity;
     if (countUp) StopRoutine(countUp);
@@ -40,9 +85,12 @@ engine::Routine InputController::CountUp(engine::Handle<InputController> self) {
     c->isClick = false;
 }
 
-void InputController::Release(int pointerId) { std::erase(pressed_, pointerId); }
+void InputController::Release(int pointerId) {
+    std::erase_if(pressed_, [&](const Press& p) { return p.id == pointerId; });
+}
 
 void InputController::OnUp(int pointerId) {
+    if (Press* p = FindPress(pointerId)) lastReleaseClaims_ = p->touchClaimsAtDown;
     Release(pointerId);
     GamePlayController* s = _gamePlayController.Get();
     if (!s || ModelDone(*s)) return;
@@ -62,6 +110,8 @@ void InputController::OnCancel(int pointerId) {
 void InputController::OnClick(int pointerId) {
     GamePlayController* s = _gamePlayController.Get();
     if (!s || !isClick || s->isTest()) return;
+    // A tap that coloured the marble under the finger has done its work.
+    if (s->touchClaims() != lastReleaseClaims_) return;
     if (SessionInput::TouchCount(world()) == 1) s->ChageTuTRotate();
     StartRoutine(s->FillColorAuto(true));
 }

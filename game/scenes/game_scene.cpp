@@ -171,7 +171,6 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     input._gamePlayController = &session;
     o.session = &session;
     o.markers = session.ListPostion;
-    inputGo.SetActive(true);
 
     state.objects = o;
     state.built = true;

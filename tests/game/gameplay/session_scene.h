@@ -49,6 +49,16 @@ public:
     int Coloured(int index) const;
     int Claimed(int index) const;
 
+    // Fingers, as a touch screen feeds them (positions in screen pixels, origin bottom left).
+    void Down(int finger, glm::vec2 at);
+    void Move(int finger, glm::vec2 to);
+    void Up(int finger, glm::vec2 at);
+    void Cancel(int finger, glm::vec2 at);
+    // Where marble `id` of part `part` is on the screen now.
+    glm::vec2 ScreenOf(int part, int id) const;
+    // Ids of the claimed marbles of part `part`, ascending.
+    std::vector<int> ClaimedIds(int part) const;
+
     engine::World world;
     GameSceneObjects objects;
     std::shared_ptr<GameSceneSource> source;

@@ -1,7 +1,9 @@
 #include "tests/game/gameplay/session_scene.h"
 
 #include "engine/app/fixed_step_loop.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "game/model/part_the_model.h"
 #include "game/scenes/direct_play_record_owner.h"
@@ -117,6 +119,35 @@ int SessionScene::Claimed(int index) const {
     if (p)
         for (const Marbles& m : p->MarblesList) n += m.isFillColor ? 1 : 0;
     return n;
+}
+
+namespace {
+void Feed(engine::World& world, engine::PointerEvent::Type type, int finger, glm::vec2 at) {
+    engine::PointerEvent e;
+    e.type = type;
+    e.id = finger;
+    e.position = at;
+    world.Get<engine::Input>().Feed(e);
+}
+}  // namespace
+
+void SessionScene::Down(int finger, glm::vec2 at) { Feed(world, engine::PointerEvent::Type::Down, finger, at); }
+void SessionScene::Move(int finger, glm::vec2 to) { Feed(world, engine::PointerEvent::Type::Move, finger, to); }
+void SessionScene::Up(int finger, glm::vec2 at) { Feed(world, engine::PointerEvent::Type::Up, finger, at); }
+void SessionScene::Cancel(int finger, glm::vec2 at) { Feed(world, engine::PointerEvent::Type::Cancel, finger, at); }
+
+glm::vec2 SessionScene::ScreenOf(int part, int id) const {
+    PartTheModel* p = model().Part(part);
+    glm::vec3 w = p->transform().TransformPoint(p->MarblesList.at(size_t(id)).localPosition());
+    return glm::vec2(objects.camera->WorldToScreenPoint(w));
+}
+
+std::vector<int> SessionScene::ClaimedIds(int part) const {
+    std::vector<int> out;
+    PartTheModel* p = model().Part(part);
+    for (const Marbles& m : p->MarblesList)
+        if (m.isFillColor) out.push_back(m.Id);
+    return out;
 }
 
 }  // namespace game::test
