@@ -17,10 +17,15 @@ LayoutElement* ElementOf(RectTransform& rt) {
 LayoutGroup* GroupOf(RectTransform& rt) { return static_cast<LayoutGroup*>(rt.Attached(RectTransform::Part::LayoutGroup)); }
 Graphic* GraphicOf(RectTransform& rt) { return static_cast<Graphic*>(rt.Attached(RectTransform::Part::Graphic)); }
 
-// The child's own size on an axis when nobody controls it.
+// The child's own size on an axis when nobody controls it, from its current settings (its
+// last layout may be older than a size just set).
 float CurrentSize(RectTransform& child, int axis) {
-    if (child.parentRect().size[axis] >= 0) return child.rect().size[axis];
-    return child.sizeDelta()[axis];
+    float parentSize = 0;
+    if (Transform* p = child.transform().parent()) {
+        if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parentSize = std::max(prt->rect().size[axis], 0.0f);
+    }
+    float span = child.anchorMax()[axis] - child.anchorMin()[axis];
+    return std::max(0.0f, parentSize * span + child.sizeDelta()[axis]);
 }
 }  // namespace
 
