@@ -48,9 +48,7 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
     {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
-        SetUpWorld(world, options, *platform);
-        const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
-        if (int failed = game::SetUpGameWorld(world, start, std::cerr)) return failed;
+        if (int failed = SetUpWorld(world, options, *platform)) return failed;
         const bool autoplay = !options.autoplay.empty();
         if (!autoplay) world.LoadScene(0);
         std::function<bool()> done;

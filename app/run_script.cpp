@@ -52,6 +52,10 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         return s::kExitBadScript;
     }
 
+    if (!options.autoplay.empty()) {
+        std::cerr << "marbles: --script and --autoplay do not go together; open the model in the script\n";
+        return s::kExitBadScript;
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.saveDir, ec);
     if (ec) {
@@ -67,7 +71,7 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
     {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
-        SetUpWorld(world, options, *platform);
+        if (int failed = SetUpWorld(world, options, *platform)) return failed;
         world.LoadScene(0);
         s::GameScriptHost host(world, *platform, !options.headless);
         s::ScriptRunner runner(host, &log);

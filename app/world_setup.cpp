@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/platform.h"
+#include "game/scenes/game_start.h"
 
 namespace app {
 
@@ -37,12 +38,14 @@ std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const 
     return platform;
 }
 
-void SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform) {
+int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform) {
     if (options.seed) world.random().Seed(*options.seed);
     auto& audio = world.Get<engine::Audio>();
     audio.SetContentRoot(options.contentDir);
     audio.SetBackend(platform.CreateAudioBackend());
     RegisterScenes(world);
+    const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
+    return game::SetUpGameWorld(world, start, std::cerr);
 }
 
 }  // namespace app

@@ -16,7 +16,9 @@ namespace app {
 std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const PlatformFactory& desktop);
 
 // Everything that makes a fresh world the game, the same for play and for scripted play:
-// random seed, sound device, scenes. Loads no scene.
-void SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform);
+// random seed, sound device, stores, content, scenes; with --autoplay the model is opened.
+// Loads no scene otherwise. Returns 0, or the exit code to stop with (the reason written to
+// stderr).
+int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform);
 
 }  // namespace app

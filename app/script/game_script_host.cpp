@@ -9,6 +9,9 @@
 #include "engine/platform/platform.h"
 #include "engine/render/png_writer.h"
 #include "engine/scene/camera.h"
+#include "game/app/script_open.h"
+#include "game/app/state_dump.h"
+#include "game/app/tap_targets.h"
 
 namespace app::script {
 
@@ -60,14 +63,28 @@ bool GameScriptHost::Screenshot(const std::string& file, std::string& error) {
     return engine::WritePng(file, image, &error);
 }
 
-nlohmann::ordered_json GameScriptHost::GameState() { return nlohmann::ordered_json::object(); }
+nlohmann::ordered_json GameScriptHost::GameState() { return game::DumpState(world_); }
 
-std::optional<OpenFailure> GameScriptHost::Open(const std::string&, const std::string&) {
-    return OpenFailure{false, "this build has no models to open"};
+std::optional<OpenFailure> GameScriptHost::Open(const std::string& category, const std::string& model) {
+    std::string why;
+    switch (game::OpenModelForScript(world_, category, model, &why)) {
+        case game::ScriptOpenOutcome::Opened: return std::nullopt;
+        case game::ScriptOpenOutcome::UnknownModel: return OpenFailure{true, why};
+        case game::ScriptOpenOutcome::Refused: break;
+    }
+    return OpenFailure{false, why};
 }
 
-std::vector<MarbleTarget> GameScriptHost::TapMarbleTargets() { return {}; }
+std::vector<MarbleTarget> GameScriptHost::TapMarbleTargets() {
+    std::vector<MarbleTarget> out;
+    for (const game::TapTarget& t : game::TapTargets(world_)) out.push_back({t.worldPosition, t.part, t.marbleId});
+    return out;
+}
 
-int GameScriptHost::TapMarbleLayerMask() { return engine::kAllLayers; }
+std::optional<int> GameScriptHost::MarbleIdFromHit(const engine::RaycastHit& hit) {
+    return game::MarbleIdFromHit(world_, hit);
+}
+
+int GameScriptHost::TapMarbleLayerMask() { return game::TouchLayerMask(world_); }
 
 }  // namespace app::script

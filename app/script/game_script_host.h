@@ -26,6 +26,7 @@ public:
     nlohmann::ordered_json GameState() override;
     std::optional<OpenFailure> Open(const std::string& category, const std::string& model) override;
     std::vector<MarbleTarget> TapMarbleTargets() override;
+    std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) override;
     int TapMarbleLayerMask() override;
 
 private:

@@ -12,7 +12,8 @@
 
 namespace engine {
 class World;
-}
+struct RaycastHit;
+}  // namespace engine
 
 namespace app::script {
 
@@ -22,7 +23,7 @@ using InputEvent = std::variant<engine::PointerEvent, engine::WheelEvent, engine
 struct MarbleTarget {
     glm::vec3 worldPosition{0.0f};
     engine::ObjectId object;  // the object a ray hits when it hits this marble
-    int sphereIndex = -1;     // within a sphere group collider, else -1
+    int marbleId = 0;
 };
 
 // Why an open failed: a model that does not exist is a fault of the script, a model that
@@ -56,6 +57,8 @@ public:
     virtual std::optional<OpenFailure> Open(const std::string& category, const std::string& model) = 0;
     // Uncoloured, unclaimed marbles of the selected colour of the current part, in part order.
     virtual std::vector<MarbleTarget> TapMarbleTargets() = 0;
+    // The marble a ray-cast hit names, as the game reads hits.
+    virtual std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) = 0;
     // The layers the game's touch ray may hit.
     virtual int TapMarbleLayerMask() = 0;
 };

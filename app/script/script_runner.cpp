@@ -212,8 +212,8 @@ void ScriptRunner::DoTapMarble() {
         }
         glm::vec2 point{screen.x, screen.y};
         auto hit = physics.Raycast(camera->ScreenPointToRay(point), kTapRayLength, mask);
-        if (!hit || hit->object != target.object) continue;
-        if (target.sphereIndex >= 0 && hit->sphereIndex != target.sphereIndex) continue;
+        // Another marble in front, or something else in the way: not this one.
+        if (!hit || hit->object != target.object || host_.MarbleIdFromHit(*hit) != target.marbleId) continue;
         // The camera draws into the whole canvas, so its pixels are the input's pixels.
         glm::vec2 size = host_.canvasPixels();
         point *= size / glm::vec2(float(camera->pixelWidth()), float(camera->pixelHeight()));

@@ -183,6 +183,12 @@ const GameSceneObjects* FindGameScene(engine::World& world) {
     return state.built ? &state.objects : nullptr;
 }
 
+const GameSceneSource* FindGameSceneSource(engine::World& world) {
+    if (!world.Has<GameSceneState>()) return nullptr;
+    auto& state = world.Get<GameSceneState>();
+    return state.built ? state.source.get() : nullptr;
+}
+
 std::optional<ModelRef> ParseModelRef(const Catalogue& catalogue, const std::string& text) {
     auto slash = text.find('/');
     if (slash == std::string::npos) return std::nullopt;

@@ -66,6 +66,8 @@ struct GameSceneObjects {
 GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const GameSceneSource> source);
 // The pieces of the game scene that was built last in this world.
 const GameSceneObjects* FindGameScene(engine::World& world);
+// What that scene was built from (its catalogue names the models that can be opened).
+const GameSceneSource* FindGameSceneSource(engine::World& world);
 
 // "CATEGORY/MODEL" as the catalogue lists it.
 struct ModelRef {

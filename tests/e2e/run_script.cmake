@@ -3,7 +3,8 @@
 # exit code wanted), EXPECT (a fragment stderr must hold, optional), ARGS (extra flags,
 # |-separated), KEEP_SAVE (ON: a save folder is seeded first and must come out byte for byte
 # the same), CHECK (a file the script writes, optional, which must exist afterwards), ENVS
-# (k=v|..., optional).
+# (k=v|..., optional), BEFORE (a script played first on the same save folder, which must
+# succeed: the game quits in between, as when a player closes it and comes back).
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" ENVS "${ENVS}")
 foreach(kv ${ENVS})
@@ -25,6 +26,14 @@ if(KEEP_SAVE)
     file(SHA256 ${save}/${f} h)
     list(APPEND sums "${f}=${h}")
   endforeach()
+endif()
+if(BEFORE)
+  execute_process(COMMAND ${MARBLES} --script ${BEFORE} --save-dir ${save} ${ARGS}
+                  WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the first script exited with ${rc}\n${out}\n${err}")
+  endif()
 endif()
 execute_process(COMMAND ${MARBLES} --script ${SCRIPT} --save-dir ${save} ${ARGS}
                 WORKING_DIRECTORY ${WORK}

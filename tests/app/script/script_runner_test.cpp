@@ -48,6 +48,12 @@ public:
         return std::nullopt;
     }
     std::vector<MarbleTarget> TapMarbleTargets() override { return targets; }
+    std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) override {
+        for (auto& t : targets) {
+            if (t.object == hit.object) return t.marbleId;
+        }
+        return std::nullopt;
+    }
     int TapMarbleLayerMask() override { return engine::kAllLayers; }
 
     std::vector<engine::PointerEvent> Pointers() const {
@@ -288,16 +294,16 @@ protected:
         auto& cam = host_.world_.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>().SetPixelSize(540, 960);
-        near_ = AddMarble("near", {0, 0, 10});
-        far_ = AddMarble("far", {0, 0, 12});
-        side_ = AddMarble("side", {2, 1, 10});
-        behind_ = AddMarble("behind", {0, 0, -10});
+        near_ = AddMarble("near", {0, 0, 10}, 1);
+        far_ = AddMarble("far", {0, 0, 12}, 2);
+        side_ = AddMarble("side", {2, 1, 10}, 3);
+        behind_ = AddMarble("behind", {0, 0, -10}, 4);
     }
-    MarbleTarget AddMarble(const char* name, glm::vec3 at) {
+    MarbleTarget AddMarble(const char* name, glm::vec3 at, int id) {
         auto& go = host_.world_.CreateObject(name);
         go.transform().SetPosition(at);
         go.AddComponent<engine::SphereCollider>().radius = 0.5f;
-        return {at, go.id(), -1};
+        return {at, go.id(), id};
     }
     MarbleTarget near_, far_, side_, behind_;
 };

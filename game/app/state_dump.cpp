@@ -1,0 +1,117 @@
+#include "game/app/state_dump.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/store/save_store.h"
+#include "game/data/key_save_manager.h"
+#include "game/data/progress_record_store.h"
+#include "game/data/record_json.h"
+#include "game/gameplay/button_cooldown.h"
+#include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/item_color_bucket.h"
+#include "game/model/model_controller.h"
+#include "game/model/part_the_model.h"
+#include "game/scenes/direct_play_record_owner.h"
+#include "game/scenes/game_scene.h"
+#include "game/selection/process_controller.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool IsShown(engine::World& world, engine::ObjectId id) {
+    engine::GameObject* go = world.Resolve(id);
+    return go && go->activeInHierarchy();
+}
+
+Json Buckets(const ColorBucketController* bar, const ItemColorBucket* selected) {
+    Json out = Json::array();
+    if (!bar) return out;
+    std::vector<const ItemColorBucket*> shown;
+    for (const auto& h : bar->ColorBucket) {
+        const ItemColorBucket* b = h.Get();
+        if (b && b->gameObject().activeInHierarchy()) shown.push_back(b);
+    }
+    // In the order the bar shows them.
+    std::sort(shown.begin(), shown.end(), [](const ItemColorBucket* a, const ItemColorBucket* b) {
+        return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
+    });
+    for (const ItemColorBucket* b : shown) {
+        out.push_back({{"colour", b->Number}, {"count", b->Quantity}, {"selected", b == selected}});
+    }
+    return out;
+}
+
+Json AutoFill(engine::World& world, const GameSceneObjects& scene, const GamePlayController& session) {
+    Json out;
+    out["on"] = session.isTest();
+    const ButtonCooldown* on = scene.autoFillOn.Get();
+    out["onButton"] = on && on->gameObject().activeInHierarchy();
+    out["offButton"] = IsShown(world, scene.autoFillOff);
+    out["cooling"] = on && on->isCooldown;
+    out["cooldown"] = on && on->isCooldown ? std::max(0.0f, on->cooldownTimer) : 0.0f;
+    out["paused"] = session.isPauseAutoFill;
+    return out;
+}
+
+Json Session(engine::World& world, const GameSceneObjects& scene) {
+    const GamePlayController* session = scene.session.Get();
+    if (!session || !session->isActiveAndEnabled()) return nullptr;
+    const ModelController* model = session->model.Get();
+    const DirectPlayRecordOwner* owner = scene.recordOwner.Get();
+    Json out;
+    out["model"] = model && owner ? Json(std::string(ToString(owner->catergory())) + "/" + std::string(ToString(model->type)))
+                                  : Json(nullptr);
+    out["ready"] = session->isIsPlay;
+    out["done"] = model && model->isDone;
+    out["parts"] = model ? model->PartCount() : 0;
+    const PartTheModel* part = session->CurrentPart();
+    out["part"] = part ? Json(session->dataPartChoose.IndexPartChoose) : Json(nullptr);
+    out["partName"] = part ? Json(ToString(part->typePart)) : Json(nullptr);
+    out["partUncoloured"] = part ? part->quantityMarblesUncolor : 0;
+    const ItemColorBucket* selected = session->SelectedBucket();
+    out["selectedColour"] = selected ? Json(selected->Number) : Json(nullptr);
+    out["buckets"] = Buckets(scene.bucketBar.Get(), selected);
+    out["autoFill"] = AutoFill(world, scene, *session);
+    const ProcessController* bar = scene.progressBar.Get();
+    out["progress"] = bar ? bar->FillAmount : 0.0f;
+    out["progressText"] = bar ? bar->txtProcess : "";
+    out["locked"] = session->isPause;
+    out["fallingMarbles"] = session->FallingMarblesInFlight();
+    const DataModel* record = model && owner ? owner->record().FindModel(owner->catergory(), model->type) : nullptr;
+    out["record"] = record ? ToJson(*record) : Json(nullptr);
+    out["recordUnsaved"] = session->recordDirty();
+    return out;
+}
+
+}  // namespace
+
+Json DumpState(engine::World& world) {
+    Json out;
+    const GameSceneObjects* scene = FindGameScene(world);
+    Json screens = Json::array();
+    const GamePlayController* session = scene ? scene->session.Get() : nullptr;
+    if (session && session->isActiveAndEnabled()) screens.push_back(session->gameObject().Path());
+    out["screens"] = std::move(screens);
+    out["popups"] = Json::array();
+    out["session"] = scene ? Session(world, *scene) : Json(nullptr);
+    Json progress = nullptr;
+    int coins = 0;
+    if (world.Has<engine::SaveStore>()) {
+        const auto& store = world.Get<engine::SaveStore>();
+        // Read without naming a type, so a damaged value shows as it is rather than in the log.
+        if (auto stored = store.LoadAny(KeySaveManager::KeyDataProgressModels)) {
+            if (auto* doc = std::get_if<engine::Document>(&*stored)) progress = *doc;
+        }
+        coins = ReadCoin(store);
+    }
+    out["progress"] = std::move(progress);
+    out["coins"] = coins;
+    return out;
+}
+
+}  // namespace game

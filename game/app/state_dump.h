@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// What a player would see of the game now, for scripted play and bug reports. Read only.
+//   "screens", "popups": object paths of what is shown, topmost first;
+//   "session": null outside a session, else the model, the current part, the selected colour,
+//     the buckets in bar order, auto-fill and its cooldown, the progress bar, the in-memory
+//     record of the model;
+//   "progress": the progress record as stored (null when none is);
+//   "coins": the balance as the game reads it.
+nlohmann::ordered_json DumpState(engine::World& world);
+
+}  // namespace game
