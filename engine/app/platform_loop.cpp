@@ -52,7 +52,9 @@ bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {
 int64_t PlatformLoop::Run(const Options& options, const std::function<bool()>& done) {
     int64_t ticks = 0;
     auto last = SteadyClock::now();
-    double pace = platform_.vsync() || platform_.refreshRate() <= 0 ? 0.0 : 1.0 / platform_.refreshRate();
+    // Vsync normally paces the loop; some drivers accept it and do not wait, so the loop also
+    // keeps itself to the display rate (with vsync a little under it, so it never misses one).
+    double pace = platform_.refreshRate() > 0 ? (platform_.vsync() ? 0.9 : 1.0) / platform_.refreshRate() : 0.0;
     while ((options.maxFrames <= 0 || ticks < options.maxFrames) && !world_.quitRequested()) {
         if (done && done()) break;
         auto frameStart = SteadyClock::now();
@@ -69,7 +71,6 @@ int64_t PlatformLoop::Run(const Options& options, const std::function<bool()>& d
         bool drew = Step(seconds, wait);
         ++ticks;
         if (!options.fixedStep && drew && pace > 0) {
-            // No vsync: keep to the display rate instead of spinning the CPU.
             auto next = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
                                          std::chrono::duration<double>(pace));
             std::this_thread::sleep_until(next);
