@@ -13,6 +13,7 @@ struct PointerEventData {
     glm::vec2 pressPosition{0.0f};  // where the press began
     glm::vec2 canvasPosition{0.0f};  // the same in canvas units
     glm::vec2 canvasDelta{0.0f};
+    glm::vec2 pressCanvasPosition{0.0f};
     glm::vec2 scrollDelta{0.0f};  // wheel steps (scroll events)
     ObjectId pointerEnter;        // topmost object under the pointer
     ObjectId rawPointerPress;     // what was under the pointer at the press

@@ -61,6 +61,7 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* over) {
 void EventSystem::Press(Pointer& p, GameObject* over) {
     PointerEventData& d = p.data;
     d.pressPosition = d.position;
+    d.pressCanvasPosition = d.canvasPosition;
     d.eligibleForClick = true;
     d.dragging = false;
     d.useDragThreshold = true;

@@ -181,7 +181,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!c || !v || dragging_) return;
     dragging_ = true;
     dragPointer_ = e.pointerId;
-    pointerStart_ = v->CanvasToLocal(e.canvasPosition);
+    // From where the finger went down, so the content does not lag it by the drag threshold.
+    pointerStart_ = v->CanvasToLocal(e.pressCanvasPosition);
     contentStart_ = c->anchoredPosition();
     prevPosition_ = contentStart_;
 }
