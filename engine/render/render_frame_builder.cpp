@@ -6,6 +6,8 @@
 #include "engine/render/particles.h"
 #include "engine/render/sphere_batch.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/image_store.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -90,8 +92,37 @@ void GatherRenderFrame(World& world, RenderFrame& frame) {
     h.Add(frame.particles.size());
     if (!frame.particles.empty()) h.Bytes(frame.particles.data(), frame.particles.size() * sizeof(RenderParticle));
 
-    frame.ui = nullptr;
-    frame.images = nullptr;
+    frame.ui = world.Has<UiSystem>() ? &world.Get<UiSystem>().drawList() : nullptr;
+    frame.images = world.Has<ImageStore>() ? &world.Get<ImageStore>() : nullptr;
+    if (frame.ui) {
+        const DrawList& ui = *frame.ui;
+        h.Add(ui.screenSize);
+        h.Add(ui.scale);
+        h.Add(ui.offset);
+        h.Add(ui.quads.size());
+        for (const DrawQuad& q : ui.quads) {
+            h.Add(q.pos);
+            h.Add(q.uv);
+            h.Add(q.color);
+            h.Add(q.texture);
+            h.Add(q.clip);
+        }
+        for (const ClipRect& c : ui.clips) {
+            h.Add(c.min);
+            h.Add(c.max);
+        }
+        // A texture redrawn in place (a glyph added to the atlas) changes the picture too.
+        if (frame.images) {
+            TextureId last = kWhiteTexture;
+            for (const DrawQuad& q : ui.quads) {
+                if (q.texture == last || q.texture == kWhiteTexture) continue;
+                last = q.texture;
+                const Bitmap* b = frame.images->Get(q.texture);
+                h.Add(q.texture);
+                h.Add(b ? b->version : 0);
+            }
+        }
+    }
     frame.signature = h.value();
 }
 

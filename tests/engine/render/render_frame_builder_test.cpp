@@ -8,6 +8,10 @@
 #include "engine/render/sphere_batch.h"
 #include "engine/render/sphere_materials.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -88,6 +92,21 @@ TEST_F(RenderFrameBuilderTest, TheSignatureChangesExactlyWhenThePictureDoes) {
         EXPECT_NE(now, last) << c.what;
         last = now;
     }
+}
+
+TEST_F(RenderFrameBuilderTest, TheUiDrawListRidesOnTopAndItsChangesCount) {
+    GameObject& canvas = CreateUiObject(world, "Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& box = CreateUiObject(world, "Box", &canvas.transform());
+    box.GetComponent<RectTransform>()->SetSizeDelta({200, 100});
+    Image& img = box.AddComponent<Image>();
+    world.Tick(0.0);
+    RenderFrame f = Gather();
+    ASSERT_EQ(f.ui, &world.Get<UiSystem>().drawList());
+    EXPECT_FALSE(f.ui->quads.empty());
+    img.SetColor({1, 0, 0, 1});
+    world.Tick(0.0);
+    EXPECT_NE(Gather().signature, f.signature);
 }
 
 TEST_F(RenderFrameBuilderTest, ParticlesFadeAsTheyAge) {
