@@ -18,6 +18,9 @@
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/model_factory.h"
 #include "game/scenes/direct_play_record_owner.h"
+#include "game/scenes/game_screens.h"
+#include "game/selection/popup_choose_model_controller.h"
+#include "game/ui/popup_ui_game_play.h"
 #include "game/selection/process_controller.h"
 #include "game/view/camera_follow.h"
 #include "game/view/find_centeroid_point.h"
@@ -75,6 +78,10 @@ std::optional<GameSceneSource> LoadGameSceneSource(const engine::ResourceStore& 
     source.dataAsset = std::move(*palette);
     const engine::ResourceStore* store = &resources;
     source.loadTemplate = [store](TypeCatergory c, TypeModel m) { return LoadModelTemplate(*store, c, m); };
+    source.hasTemplate = [store](TypeCatergory c, TypeModel m) {
+        return store->Exists(CataloguePaths::ModelTemplate(c, m));
+    };
+    source.withScreens = true;
     return source;
 }
 
@@ -114,10 +121,14 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     o.rotate = &rotate;
     o.zoom = &zoom;
 
-    engine::GameObject& ownerGo = MakeObject(world, "DirectPlay", nullptr);
-    auto& owner = ownerGo.AddComponent<DirectPlayRecordOwner>();
-    owner.SetUpRecord(source->catalogue);
-    o.recordOwner = &owner;
+    // With the screens the catalogue screen owns the record; one owner, one record in memory.
+    DirectPlayRecordOwner* directOwner = nullptr;
+    if (!source->withScreens) {
+        engine::GameObject& ownerGo = MakeObject(world, "DirectPlay", nullptr);
+        directOwner = &ownerGo.AddComponent<DirectPlayRecordOwner>();
+        directOwner->SetUpRecord(source->catalogue);
+        o.recordOwner = directOwner;
+    }
 
     // The HUD pieces the session drives.
     engine::GameObject& hud = MakeObject(world, "Hud", nullptr);
@@ -147,7 +158,7 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     // The session, inactive until a model is opened.
     engine::GameObject& sessionGo = MakeObject(world, "GamePlay", nullptr, false);
     auto& session = sessionGo.AddComponent<GamePlayController>();
-    session.PopupChooseModelController = &owner;
+    session.PopupChooseModelController = directOwner;
     session.colorBucketController = &bar;
     session.RotateWithMouse = &rotate;
     session._cameraFollow = &rig;
@@ -171,6 +182,7 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     input._gamePlayController = &session;
     o.session = &session;
     o.markers = session.ListPostion;
+    if (source->withScreens) BuildGameScreens(world, o, source);
 
     state.objects = o;
     state.built = true;
@@ -221,6 +233,11 @@ bool OpenModelDirect(engine::World& world, ModelRef ref, std::string* error) {
     if (!world.Has<GameSceneState>() || !world.Get<GameSceneState>().built) return fail("no game scene");
     auto& state = world.Get<GameSceneState>();
     const std::string name = std::string(ToString(ref.catergory)) + "/" + std::string(ToString(ref.model));
+    if (PopupChooseModelController* home = state.objects.selection.Get()) {
+        std::string why;
+        if (!home->OpenModel(ref.catergory, ref.model, &why)) return fail(name + ": " + why);
+        return true;
+    }
     const DataConfig& config = state.source->catalogue.Config(ref.catergory);
     const AssetModel* pictures = config.AssetModels.Find(ref.model);
     if (!pictures) return fail(name + " is not in the catalogue");
@@ -245,6 +262,10 @@ void CloseModelDirect(engine::World& world) {
     const GameSceneObjects* o = FindGameScene(world);
     GamePlayController* session = o ? o->session.Get() : nullptr;
     if (!session || !session->gameObject().activeSelf()) return;
+    if (PopupUIGamePlay* hud = o->hud.Get()) {
+        hud->ReturnToCatalogue();
+        return;
+    }
     session->RestorePositionMarkers();
     if (engine::GameObject* model = world.Resolve(session->transformModel))
         world.Get<engine::ObjectPool>().Despawn(*model);

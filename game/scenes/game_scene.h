@@ -17,13 +17,17 @@ class ResourceStore;
 
 namespace game {
 
+class AnalyticsJournal;
 class ButtonCooldown;
+class ButtonFeedback;
 class CameraFollow;
 class ColorBucketController;
 class DirectPlayRecordOwner;
 class FindCenteroidPoint;
 class GamePlayController;
 class InputController;
+class PopupChooseModelController;
+class PopupUIGamePlay;
 class ProcessController;
 class RotateWithMouse;
 class ZoomInZoomOut;
@@ -37,6 +41,10 @@ struct GameSceneSource {
     DataAssetContent dataAsset;
     // The template of a model of a category; nothing when it cannot be had.
     std::function<std::optional<ModelTemplate>(TypeCatergory, TypeModel)> loadTemplate;
+    // A cheap check that a model's template is there; unset: every listed model counts.
+    std::function<bool(TypeCatergory, TypeModel)> hasTemplate;
+    // The game with its screens (catalogue and HUD); without them a model is opened directly.
+    bool withScreens = false;
 };
 // Everything from the content folder behind the resource store. Nothing (and the reason) when
 // the catalogue or the palette is unusable.
@@ -57,6 +65,11 @@ struct GameSceneObjects {
     engine::Handle<ButtonCooldown> autoFillOn;
     engine::ObjectId autoFillOff;
     std::vector<engine::ObjectId> markers;
+    // With the screens: the catalogue screen (the record owner), the HUD and the services.
+    engine::Handle<PopupChooseModelController> selection;
+    engine::Handle<PopupUIGamePlay> hud;
+    engine::Handle<ButtonFeedback> feedback;
+    engine::Handle<AnalyticsJournal> analytics;
 };
 
 // Builds the game scene into the world: palette, camera rig, centroid point and rotation,
@@ -78,8 +91,9 @@ std::optional<ModelRef> ParseModelRef(const Catalogue& catalogue, const std::str
 // Every "CATEGORY/MODEL" of the catalogue, in its order.
 std::vector<std::string> ModelRefNames(const Catalogue& catalogue);
 
-// Opens a model for play without the catalogue screen: loads its template into the pool,
-// takes its record from the scene's record owner and starts the session. False (and the
+// Opens a model for play: with the screens by tapping its tile on the catalogue screen,
+// otherwise directly: loads its template into the pool, takes its record from the scene's
+// record owner and starts the session. False (and the
 // reason) when the model cannot be opened.
 bool OpenModelDirect(engine::World& world, ModelRef ref, std::string* error = nullptr);
 // Leaves the model as the HUD's back button does: markers back under the session, the model

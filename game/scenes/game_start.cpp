@@ -2,18 +2,27 @@
 
 #include <filesystem>
 
+#include "engine/core/subsystem.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
+#include "engine/ui/image_store.h"
 #include "engine/store/save_store.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/scenes/direct_play_record_owner.h"
 #include "game/scenes/game_scene.h"
+#include "game/selection/popup_choose_model_controller.h"
 
 namespace game {
 
 namespace {
+
+// Present once the game scene is registered.
+class GameStartState : public engine::Subsystem {
+public:
+    explicit GameStartState(engine::World& world) : Subsystem(world) {}
+};
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
@@ -23,9 +32,12 @@ std::string Join(const std::vector<std::string>& names) {
 
 }  // namespace
 
+int StartSceneIndex(engine::World& world) { return world.Has<GameStartState>() ? kGameSceneIndex : 0; }
+
 int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::ostream& err) {
     auto& resources = world.Get<engine::ResourceStore>();
     resources.SetRoot(options.contentDir);
+    world.Get<engine::ImageStore>().SetRoot(options.contentDir);
     std::string why;
     auto loaded = LoadGameSceneSource(resources, &why);
     if (!loaded) {
@@ -55,6 +67,7 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         return 1;
     }
     world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
+    world.Get<GameStartState>();
     if (!ref) return 0;
 
     world.LoadScene(kGameSceneIndex);
@@ -76,9 +89,13 @@ bool AutoplayDone(engine::World& world) {
     const GameSceneObjects* o = FindGameScene(world);
     GamePlayController* session = o ? o->session.Get() : nullptr;
     ModelController* model = session ? session->model.Get() : nullptr;
-    DirectPlayRecordOwner* owner = o ? o->recordOwner.Get() : nullptr;
-    if (!model || !owner) return false;
-    const DataModel* record = owner->record().FindModel(owner->catergory(), model->type);
+    if (!model) return false;
+    const DataModel* record = nullptr;
+    if (PopupChooseModelController* home = o->selection.Get()) {
+        record = home->DataProgressModels.FindModel(home->TypeCatergory, model->type);
+    } else if (DirectPlayRecordOwner* owner = o->recordOwner.Get()) {
+        record = owner->record().FindModel(owner->catergory(), model->type);
+    }
     return record && record->IsDone && !session->recordDirty();
 }
 

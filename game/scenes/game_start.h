@@ -23,6 +23,10 @@ struct GameStartOptions {
 // 1: unusable content or save folder).
 int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::ostream& err);
 
+// The scene the game opens on: the game scene (its catalogue screen) once SetUpGameWorld
+// registered it, else 0.
+int StartSceneIndex(engine::World& world);
+
 // The autoplayed model is finished and its record written.
 bool AutoplayDone(engine::World& world);
 // Frames an autoplay of the opened model may take before it counts as stuck.

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/data/catalogue.h"
+
+namespace game {
+
+class ItemCatergory;
+
+// The first view of the selection screen: one button per category of the catalogue, in
+// catalogue order, each with the category's icon and name. A tap opens the category's list.
+class CatergoryManager : public engine::Component {
+public:
+    using ButtonFactory = std::function<ItemCatergory&(engine::World&, engine::Transform& content)>;
+
+    AssetCatergory Data;
+    ButtonFactory PrefabItemCatergory;
+    engine::ObjectId transformsConten;
+    engine::ObjectId UI;
+    engine::ObjectId myScrollRect;
+
+    void SetUp(const AssetCatergory& data);
+    void InitItemCatergory();
+    void Show();
+    void Hide();
+    void OnClickCatergory(TypeCatergory catergory);
+
+    const std::vector<engine::Handle<ItemCatergory>>& buttons() const { return buttons_; }
+
+protected:
+    void OnDisable() override;
+
+private:
+    std::vector<engine::Handle<ItemCatergory>> buttons_;
+};
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/data/catalogue.h"
+#include "game/data/data_records.h"
+#include "game/model/model_template.h"
+#include "game/selection/catalogue_source.h"
+
+namespace game {
+
+class PrefabItemModel;
+
+// The models of one category as tiles in a vertical scroll view, in catalogue order, padded
+// with coming-soon placeholders to eight entries, with a native-ad slot after every second
+// entry. A category's tiles are built the first time it is opened and re-shown afterwards.
+class ListModelController : public engine::Component {
+public:
+    // Builds one tile (the tile template); the list parents it under the content.
+    using TileFactory = std::function<PrefabItemModel&(engine::World&, engine::Transform& content)>;
+    // Builds one more placeholder or ad slot when the list runs out of them.
+    using EntryFactory = std::function<engine::GameObject&(engine::World&, engine::Transform& content)>;
+
+    static constexpr int kMinEntries = 8;
+
+    // --- scene
+    TileFactory prefabBgIcon;
+    engine::ObjectId transformsConten;
+    std::vector<engine::ObjectId> ListPrefabCommingSun;
+    std::vector<engine::ObjectId> ListPrefabAdsnative;
+    EntryFactory commingSunFactory;
+    EntryFactory adsNativeFactory;
+    engine::ObjectId UI;
+    engine::ObjectId BtnBack;
+    engine::ObjectId myScrollRect;
+    engine::ObjectId txtTitle;  // the category's name over the list
+    std::shared_ptr<const CatalogueSource> source;
+
+    // --- state
+    std::map<TypeCatergory, OrderedMap<TypeModel, engine::Handle<PrefabItemModel>>> ListPrefabAll;
+    std::map<TypeModel, std::shared_ptr<const ModelTemplate>> AssetModels;
+    TypeCatergory _typeCatergory = TypeCatergory::None;
+    int index = -1;
+    int indexPrefabAdsnative = 0;
+
+    void Show();
+    void Hide();
+    // Builds the category's tiles the first time, re-shows them afterwards; places the
+    // placeholders and ad slots.
+    void InitModel(TypeCatergory catergory, const DataConfig& config, const DataAllModel& record);
+    void SetActiveListModel(TypeCatergory catergory, bool isActive, bool isShowAdsNative);
+    void ShowAdsNative(engine::GameObject& entry);
+    // One fresh part entry per part of the model's loaded template, in part order.
+    PartRecords InitializeDataModel(TypeModel model);
+    void UpdateProcessModel(TypeModel model, bool isDone, float processFake, float ignored = 0);
+    void RessetUIModel(TypeModel model);
+    // The list's back button: the tiles hide and the category screen comes back.
+    void OnClickBack();
+
+    // The tile of the model in the category on show, or null.
+    PrefabItemModel* Tile(TypeModel model) const;
+    PrefabItemModel* Tile(TypeCatergory catergory, TypeModel model) const;
+    // Loads the model's template once and registers it with the object pool; null (logged)
+    // when it cannot be loaded.
+    std::shared_ptr<const ModelTemplate> EnsureTemplate(TypeCatergory catergory, TypeModel model);
+    // The children of the content that are shown, in order (tiles, placeholders, ad slots).
+    std::vector<engine::GameObject*> VisibleEntries() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnTileTap(TypeModel model, const AssetModel& pictures);
+    void RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* record);
+    engine::Transform* Content() const;
+    engine::GameObject* EntryAt(std::vector<engine::ObjectId>& list, size_t i, const EntryFactory& make);
+    void SetObjectActive(engine::ObjectId id, bool active);
+};
+
+}  // namespace game

@@ -1,0 +1,204 @@
+#include "game/selection/popup_choose_model_controller.h"
+
+#include "engine/log/log.h"
+#include "engine/resources/resource_store.h"
+#include "engine/store/save_store.h"
+#include "game/data/data_asset.h"
+#include "game/data/persisted_keys.h"
+#include "game/data/progress_record_store.h"
+#include "game/data/record_setup.h"
+#include "game/data/resource_json_reader.h"
+#include "game/selection/catalogue_source.h"
+#include "game/gameplay/game_play_controller.h"
+#include "game/selection/catergory_manager.h"
+#include "game/selection/list_model_controller.h"
+#include "game/selection/prefab_item_model.h"
+#include "game/ui/button_feedback.h"
+
+namespace game {
+
+void PopupChooseModelController::Awake() {
+    LoadDataAsset();
+    Singleton::Awake();
+}
+
+void PopupChooseModelController::LoadDataAsset() {
+    if (DataAsset* existing = DataAsset::I(); existing && existing->loaded()) return;
+    auto content = LoadDataAssetContent(world().Get<engine::ResourceStore>());
+    if (!content) return;  // logged with its path by the loader
+    engine::GameObject* parent = world().Resolve(ParenDataAsset);
+    DataAsset::Create(world(), *content, parent ? &parent->transform() : nullptr);
+}
+
+void PopupChooseModelController::Start() { SetUp(); }
+
+void PopupChooseModelController::SetUp() {
+    if (setUpDone) return;
+    setUpDone = true;
+    if (!catalogueSource) {
+        catalogueSource = std::make_shared<const CatalogueSource>(
+            CatalogueSource::FromResources(world().Get<engine::ResourceStore>()));
+    }
+    if (game::ListModelController* list = ListModelController.Get(); list && !list->source)
+        list->source = catalogueSource;
+    auto catalogue = catalogueSource->loadCatalogue ? catalogueSource->loadCatalogue() : std::nullopt;
+    if (!catalogue) {
+        // Nothing can be offered; the record on disk is left untouched for a fixed build.
+        engine::Log().error("catalogue screen: the category list cannot be loaded; no categories are shown");
+        return;
+    }
+    catalogue_ = std::move(*catalogue);
+    assetCatergory = catalogue_.assetCatergory;
+    auto result = ProgressRecordStore::SetUp(world().Get<engine::SaveStore>(), catalogue_);
+    DataProgressModels = std::move(result.record);
+    recordCreated = result.created;
+    if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
+}
+
+void PopupChooseModelController::ShowListModel(game::TypeCatergory catergory) {
+    if (game::ListModelController* list = ListModelController.Get()) list->Show();
+    InitModel(catergory);
+}
+
+void PopupChooseModelController::InitModel(game::TypeCatergory catergory) {
+    TypeCatergory = catergory;
+    game::ListModelController* list = ListModelController.Get();
+    if (!list) return;
+    const std::shared_ptr<DataAllModel>* record = DataProgressModels.Catergorys.Find(catergory);
+    if (!record || !*record) {
+        engine::Log().error("catalogue screen: category {} has no progress record", ToString(catergory));
+        list->InitModel(catergory, DataConfig{}, DataAllModel{});
+        return;
+    }
+    list->InitModel(catergory, catalogue_.Config(catergory), **record);
+}
+
+bool PopupChooseModelController::OpenModel(game::TypeCatergory catergory, TypeModel model, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    SetUp();
+    if (!IsSelectionShowing()) return fail("a model is being played");
+    if (!DataProgressModels.FindModel(catergory, model)) return fail("the catalogue has no such model");
+    if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->Hide();
+    ShowListModel(catergory);
+    game::ListModelController* list = ListModelController.Get();
+    PrefabItemModel* tile = list ? list->Tile(catergory, model) : nullptr;
+    if (!tile) return fail("its tile is not in the list");
+    tile->OnClick();
+    GamePlayController* session = PopupGamePlay.Get();
+    if (!session || !session->gameObject().activeSelf()) return fail("the model could not be opened");
+    return true;
+}
+
+void PopupChooseModelController::ShowCatergory() {
+    if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->Show();
+    if (game::ListModelController* list = ListModelController.Get()) list->Hide();
+}
+
+bool PopupChooseModelController::IsSelectionShowing() const { return gameObject().activeInHierarchy(); }
+
+void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel& pictures) {
+    GamePlayController* session = PopupGamePlay.Get();
+    std::shared_ptr<DataModel> data = FindModel(model);
+    if (!session || !data) {
+        engine::Log().error("catalogue screen: cannot open {} (no session or no record)", ToString(model));
+        return;
+    }
+    // One session at a time: a repeated tap finds it already running.
+    if (session->gameObject().activeSelf() || !IsSelectionShowing()) return;
+    session->gameObject().SetActive(true);
+    session->SetUpModel(data, model, 0, pictures);
+    gameObject().SetActive(false);
+
+    auto& store = world().Get<engine::SaveStore>();
+    if (!store.Load<bool>(SaveKeys::SelectItemFirst, SaveDefaults::SelectItemFirst)) {
+        store.Save(SaveKeys::SelectItemFirst, true);
+        if (auto* a = analytics.Get()) a->LogEventCheckPoint("checkpoint_pick_item");
+    }
+    if (auto* a = analytics.Get()) a->LogEvent("pick_model_" + std::string(ToString(model)));
+}
+
+void PopupChooseModelController::SaveDataUser() {
+    ProgressRecordStore::Save(world().Get<engine::SaveStore>(), DataProgressModels);
+}
+
+std::shared_ptr<DataModel> PopupChooseModelController::FindModel(TypeModel model) const {
+    return DataProgressModels.FindModelShared(TypeCatergory, model);
+}
+
+void PopupChooseModelController::SetDataPartInModel(TypeModel model, TypePart part,
+                                                    std::shared_ptr<DataPartTheModel> data) {
+    if (auto m = FindModel(model)) m->DataPartTheModel.Set(part, std::move(data));
+}
+
+void PopupChooseModelController::CheckModelPlay(TypeModel model) {
+    if (auto m = FindModel(model)) game::CheckModelPlay(*m);
+}
+
+void PopupChooseModelController::AddIdColorMaskFill(TypeModel model, TypePart part, int id) {
+    auto m = FindModel(model);
+    if (!m) return;
+    std::shared_ptr<DataPartTheModel>* p = m->DataPartTheModel.Find(part);
+    if (!p) {
+        // A part the record has no entry for still keeps its colouring.
+        p = &m->DataPartTheModel.Set(part, std::make_shared<DataPartTheModel>());
+    }
+    if (!*p) *p = std::make_shared<DataPartTheModel>();
+    game::AddIdColorMaskFill(**p, id);
+}
+
+void PopupChooseModelController::SetUpDataModelWin(TypeModel model) {
+    if (auto m = FindModel(model)) m->IsDone = true;
+}
+
+std::shared_ptr<DataModel> PopupChooseModelController::ResetDataModel(TypeModel model) {
+    auto m = FindModel(model);
+    if (!m) return nullptr;
+    m->IsDone = false;
+    m->IsPlay = false;
+    if (game::ListModelController* list = ListModelController.Get()) {
+        m->DataPartTheModel = list->InitializeDataModel(model);
+    } else {
+        m->DataPartTheModel = PartRecords{};
+    }
+    return m;
+}
+
+void PopupChooseModelController::ResetUIListModel(TypeModel model) {
+    if (game::ListModelController* list = ListModelController.Get()) list->RessetUIModel(model);
+}
+
+void PopupChooseModelController::UpdateUIModel(TypeModel model, float processFake) {
+    auto m = FindModel(model);
+    if (!m || !(m->IsDone || m->IsPlay)) return;
+    if (game::ListModelController* list = ListModelController.Get())
+        list->UpdateProcessModel(model, m->IsDone, processFake);
+}
+
+DataAllModel* PopupChooseModelController::GetDataAllModelInCatergory() {
+    std::shared_ptr<DataAllModel>* all = DataProgressModels.Catergorys.Find(TypeCatergory);
+    return all ? all->get() : nullptr;
+}
+
+void PopupChooseModelController::OnClickButtonBack() {
+    engine::GameObject* welcome = world().Resolve(PopupWellCome);
+    // Without a welcome screen to go to, leaving would show nothing at all.
+    if (!welcome) return;
+    ButtonFeedback::ClickSound(world());
+    gameObject().SetActive(false);
+    welcome->SetActive(true);
+}
+
+void PopupChooseModelController::ShowTipPanel() {
+    ButtonFeedback::Click(world());
+    if (engine::GameObject* tip = world().Resolve(popupTuT)) tip->SetActive(true);
+}
+
+void PopupChooseModelController::HideTipPanel() {
+    ButtonFeedback::ClickSound(world());
+    if (engine::GameObject* tip = world().Resolve(popupTuT)) tip->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,257 @@
+#include "game/ui/gameplay_hud_builder.h"
+
+#include "engine/render/particles.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/gameplay/button_cooldown.h"
+#include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/input_controller.h"
+#include "game/scenes/game_scene.h"
+#include "game/selection/process_controller.h"
+#include "game/selection/process_view.h"
+#include "game/ui/item_tut.h"
+#include "game/ui/panel_pause.h"
+#include "game/ui/popup_ui_game_play.h"
+#include "game/ui/ui_kit.h"
+
+namespace game {
+
+namespace {
+
+using namespace uikit;
+using engine::TextAnchor;
+
+constexpr float kButton = 150.0f;
+constexpr float kTrayHeight = 330.0f;
+
+engine::RectTransform& Rt(engine::GameObject& go) { return engine::RectTransform::Of(go); }
+
+// Moves one of the session's objects into the HUD at a place of the layout.
+engine::GameObject* Adopt(engine::World& world, engine::ObjectId id, engine::Transform& parent) {
+    engine::GameObject* go = world.Resolve(id);
+    if (!go) return nullptr;
+    go->transform().SetParent(&parent, false);
+    engine::RectTransform::Of(*go);
+    return go;
+}
+
+engine::GameObject& Banner(engine::World& world, engine::Transform* parent, const std::string& text) {
+    engine::GameObject& banner = Placed(world, parent, "Banner", {0.5f, 1.0f}, {0, -330}, {860, 200});
+    AddImage(banner, "Panel", colors::kOrange).raycastTarget = false;
+    engine::GameObject& label = Filling(world, &banner.transform(), "Text", {20, 10}, {-20, -10});
+    AddText(label, text, 104, colors::kWhite, TextAnchor::MiddleCenter, true);
+    return banner;
+}
+
+// Home and play-again buttons of the won and finished groups.
+void EndButtons(engine::World& world, engine::Transform* parent, engine::Handle<PopupUIGamePlay> hud,
+                engine::ObjectId* home) {
+    engine::GameObject& h = TextButton(world, parent, "BtnHome", "Home", colors::kTeal, {0.5f, 0}, {-230, 420},
+                                       {400, 150}, [hud] {
+                                           if (auto* s = hud.Get()) s->OnClickBtnBack();
+                                       });
+    TextButton(world, parent, "BtnReplay", "Play again", colors::kPink, {0.5f, 0}, {230, 420}, {400, 150}, [hud] {
+        if (auto* s = hud.Get()) s->OnClickBtnRepPlay();
+    });
+    if (home) *home = h.id();
+}
+
+engine::GameObject& Card(engine::World& world, engine::Transform* parent, glm::vec2 size, const std::string& title) {
+    engine::GameObject& card = Placed(world, parent, "Card", {0.5f, 0.5f}, {0, 0}, size);
+    AddImage(card, "Panel", colors::kWhite);
+    engine::GameObject& t = Placed(world, &card.transform(), "Title", {0.5f, 1.0f}, {0, -80}, {size.x - 80, 110});
+    AddText(t, title, 76, colors::kInk, TextAnchor::MiddleCenter, true);
+    return card;
+}
+
+engine::Particles& WinEffect(engine::World& world, const std::string& name, glm::vec3 at, glm::vec4 color) {
+    engine::GameObject& go = world.CreateObject(name);
+    go.transform().SetPosition(at);
+    auto& fx = go.AddComponent<engine::Particles>();
+    fx.burstCount = 90;
+    fx.speed = 2.6f;
+    fx.lifetime = 1.4f;
+    fx.size = 0.09f;
+    fx.gravity = -2.0f;
+    fx.color = color;
+    go.SetActive(false);
+    return fx;
+}
+
+}  // namespace
+
+PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canvas, const GameSceneObjects& scene) {
+    GamePlayController* session = scene.session.Get();
+    engine::GameObject& root = Filling(world, &canvas, "UIGamePlay");
+    root.SetActive(false);
+    auto& hud = root.AddComponent<PopupUIGamePlay>();
+    engine::Handle<PopupUIGamePlay> hudRef(&hud);
+    hud.gamePlayController = scene.session;
+    hud.colorBucketController = scene.bucketBar;
+    hud.imgBG = scene.camera;
+
+    // Behind everything: the input area over the model, so presses on buttons stay theirs.
+    if (auto* input = scene.inputArea.Get()) {
+        if (engine::GameObject* area = Adopt(world, input->gameObject().id(), root.transform())) Rt(*area).Stretch();
+        // A finger that lands on any control of the HUD is the control's, not the model's.
+        if (!input->isOverOtherUi) {
+            engine::World* w = &world;
+            input->isOverOtherUi = [w](glm::vec2 screen) {
+                return w->Get<engine::UiSystem>().RaycastScreen(screen).object != nullptr;
+            };
+        }
+    }
+
+    // The tray at the bottom carries the background colour under a light veil.
+    engine::GameObject& tray = Box(world, &root.transform(), "Tray");
+    auto& trayRt = Rt(tray);
+    trayRt.SetAnchors({0, 0}, {1, 0});
+    trayRt.SetPivot({0.5f, 0});
+    trayRt.SetSizeDelta({0, kTrayHeight});
+    trayRt.SetAnchoredPosition({0, 0});
+    AddImage(tray, "", PopupUIGamePlay::kDefaultBackground).raycastTarget = false;
+    engine::GameObject& veil = Filling(world, &tray.transform(), "Veil");
+    AddImage(veil, "", glm::vec4(1, 1, 1, 0.45f)).raycastTarget = false;
+    hud.imgBg2 = tray.id();
+
+    // Playing controls.
+    engine::GameObject& play = Filling(world, &root.transform(), "GroupUIPlay");
+    hud.GroupUIPlay = play.id();
+    hud.BtnBack = IconButton(world, &play.transform(), "BtnBack", "back", colors::kOrange, {0, 1}, {40, -40},
+                             kButton, [hudRef] {
+                                 if (auto* s = hudRef.Get()) s->OnClickBtnBack();
+                             }).id();
+    hud.BtnPause = IconButton(world, &play.transform(), "BtnPause", "pause", colors::kPurple, {1, 1}, {-40, -40},
+                              kButton, [hudRef] {
+                                  if (auto* s = hudRef.Get()) s->ShowPausePanel();
+                              }).id();
+    hud.BtnTips = IconButton(world, &play.transform(), "BtnTips", "tips", colors::kYellow, {1, 1}, {-40, -220},
+                             kButton, [hudRef] {
+                                 if (auto* s = hudRef.Get()) s->OnClickBtnTips();
+                             }).id();
+    hud.BtnReplay = IconButton(world, &play.transform(), "BtnReplay", "replay", colors::kPink, {1, 1}, {-40, -400},
+                               kButton, [hudRef] {
+                                   if (auto* s = hudRef.Get()) s->OnClickBtnRepPlay();
+                               }).id();
+    engine::GameObject& viewReset = IconButton(world, &play.transform(), "BtnScale", "view_reset", colors::kTeal,
+                                               {1, 1}, {-40, -580}, kButton, [ref = scene.session] {
+                                                   if (auto* s = ref.Get()) s->OnClickBtnScaleDown();
+                                               });
+    engine::GameObject& colorBg = IconButton(world, &play.transform(), "BtnColorBg", "palette", colors::kGreen,
+                                             {1, 1}, {-40, -760}, kButton, [hudRef] {
+                                                 if (auto* s = hudRef.Get()) s->OnClickBtnColorBg();
+                                             });
+    hud.BtnColorBg = colorBg.id();
+
+    // The session's bar at the top, its bucket bar and auto-fill buttons in the tray.
+    if (ProcessController* bar = scene.progressBar.Get()) {
+        if (engine::GameObject* go = Adopt(world, bar->gameObject().id(), play.transform())) {
+            Rt(*go).Place({0.5f, 1}, {0, -88}, {520, 56});
+            AddImage(*go, "Bar", glm::vec4(1, 1, 1, 0.9f)).raycastTarget = false;
+            engine::GameObject& fill = Filling(world, &go->transform(), "Fill");
+            auto& fillImg = AddImage(fill, "BarFill", colors::kGreen);
+            fillImg.SetType(engine::Image::Type::Filled);
+            fillImg.SetFillMethod(engine::Image::FillMethod::Horizontal);
+            fillImg.SetFillAmount(0);
+            fillImg.raycastTarget = false;
+            engine::GameObject& percent = Placed(world, &go->transform(), "Percent", {0.5f, 0}, {0, -72}, {300, 64});
+            AddText(percent, "0%", 48, colors::kInk, TextAnchor::MiddleCenter, true);
+            auto& view = go->AddComponent<ProcessView>();
+            view.process = bar;
+            view.imgProcessFullColor = fill.id();
+            view.txtProcess = percent.id();
+        }
+    }
+    if (ColorBucketController* buckets = scene.bucketBar.Get()) {
+        if (engine::GameObject* go = Adopt(world, buckets->gameObject().id(), tray.transform())) {
+            auto& rt = Rt(*go);
+            rt.SetAnchors({0, 0}, {1, 0});
+            rt.SetPivot({0.5f, 0});
+            rt.SetSizeDelta({0, 220});
+            rt.SetAnchoredPosition({0, 24});
+        }
+    }
+    if (ButtonCooldown* on = scene.autoFillOn.Get()) {
+        if (engine::GameObject* go = Adopt(world, on->gameObject().id(), root.transform()))
+            Rt(*go).Place({1, 0}, {-40, kTrayHeight + 40}, {kButton, kButton});
+    }
+    if (engine::GameObject* go = Adopt(world, scene.autoFillOff, root.transform()))
+        Rt(*go).Place({1, 0}, {-40, kTrayHeight + 40}, {kButton, kButton});
+    if (session) {
+        session->BtnScale = viewReset.id();
+        for (engine::ObjectId id : {session->tut_Hand_Click, session->tut_Hand_Rotate, session->tut_Button_Autofill})
+            if (engine::GameObject* go = Adopt(world, id, root.transform())) Rt(*go).Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    }
+
+    // Won: the banner, home and play again.
+    engine::GameObject& won = Filling(world, &root.transform(), "GroupShowWin");
+    Banner(world, &won.transform(), "Well done!");
+    EndButtons(world, &won.transform(), hudRef, &hud.BtnHome);
+    won.SetActive(false);
+    hud.GroupShowWin = won.id();
+
+    // A finished model opened again.
+    engine::GameObject& finished = Filling(world, &root.transform(), "GroupUIWinWhenOpenModel");
+    Banner(world, &finished.transform(), "Finished!");
+    EndButtons(world, &finished.transform(), hudRef, nullptr);
+    IconButton(world, &finished.transform(), "BtnBack", "back", colors::kOrange, {0, 1}, {40, -40}, kButton,
+               [hudRef] {
+                   if (auto* s = hudRef.Get()) s->OnClickBtnBack();
+               });
+    finished.SetActive(false);
+    hud.GroupUIWinWhenOpenModel = finished.id();
+
+    // The tips popup: one page with its own close button.
+    engine::GameObject& tips = Filling(world, &root.transform(), "PopupTuT");
+    Shade(world, &tips.transform(), "Shade");
+    engine::GameObject& tipCard = Card(world, &tips.transform(), {900, 1040}, "Tips");
+    engine::GameObject& pages = Filling(world, &tipCard.transform(), "Pages", {60, 60}, {-60, -180});
+    engine::GameObject& page = Filling(world, &pages.transform(), "Page");
+    auto& item = page.AddComponent<ItemTuT>();
+    engine::GameObject& text = Filling(world, &page.transform(), "Text", {0, 190}, {0, 0});
+    AddText(text,
+            "Pick a colour in the tray, then tap or drag over the glowing marbles.\n\n"
+            "Drag with one finger to turn the model, pinch or wheel to zoom.\n\n"
+            "The wand button colours the part by itself.",
+            48, colors::kInk, TextAnchor::UpperLeft);
+    engine::Handle<ItemTuT> itemRef(&item);
+    item.BtnClose = TextButton(world, &page.transform(), "BtnClose", "Got it", colors::kGreen, {0.5f, 0}, {0, 80},
+                               {420, 140}, [itemRef] {
+                                   if (auto* s = itemRef.Get()) s->OnClickClose();
+                               }).id();
+    tips.SetActive(false);
+    hud.popupTuT = tips.id();
+
+    // The pause panel.
+    engine::GameObject& pause = Filling(world, &root.transform(), "PausePanel");
+    Shade(world, &pause.transform(), "Shade");
+    engine::GameObject& pauseCard = Card(world, &pause.transform(), {820, 760}, "Paused");
+    TextButton(world, &pauseCard.transform(), "BtnResume", "Resume", colors::kGreen, {0.5f, 0.5f}, {0, 20},
+               {520, 150}, [hudRef] {
+                   if (auto* s = hudRef.Get()) s->HidePausePanel();
+               });
+    TextButton(world, &pauseCard.transform(), "BtnHome", "Home", colors::kTeal, {0.5f, 0.5f}, {0, -180}, {520, 150},
+               [hudRef] {
+                   PopupUIGamePlay* s = hudRef.Get();
+                   if (!s) return;
+                   s->HidePausePanel();
+                   s->OnClickBtnBack();
+               });
+    auto& breathe = pause.AddComponent<PanelPause>();
+    breathe._tweenAnimation = pauseCard.id();
+    pause.SetActive(false);
+    hud._pausePanel = pause.id();
+
+    // Confetti on both sides of the model.
+    hud.fxWin = &WinEffect(world, "FxWin", {-1.6f, 3.2f, 0.0f}, {1.0f, 0.82f, 0.3f, 1.0f});
+    hud.fxWin2 = &WinEffect(world, "FxWin2", {1.6f, 3.2f, 0.0f}, {0.95f, 0.45f, 0.62f, 1.0f});
+
+    if (session) session->UIGamePlay = &hud;
+    return hud;
+}
+
+}  // namespace game
