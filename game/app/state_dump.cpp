@@ -13,7 +13,10 @@
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/model_controller.h"
 #include "game/model/part_the_model.h"
-#include "game/scenes/direct_play_record_owner.h"
+#include "game/selection/catergory_manager.h"
+#include "game/selection/list_model_controller.h"
+#include "game/selection/popup_choose_model_controller.h"
+#include "game/ui/popup_ui_game_play.h"
 #include "game/scenes/game_scene.h"
 #include "game/selection/process_controller.h"
 
@@ -62,10 +65,11 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     const GamePlayController* session = scene.session.Get();
     if (!session || !session->isActiveAndEnabled()) return nullptr;
     const ModelController* model = session->model.Get();
-    const DirectPlayRecordOwner* owner = scene.recordOwner.Get();
+    const RecordView view = CurrentRecord(scene);
     Json out;
-    out["model"] = model && owner ? Json(std::string(ToString(owner->catergory())) + "/" + std::string(ToString(model->type)))
-                                  : Json(nullptr);
+    out["model"] = model && view.record
+                       ? Json(std::string(ToString(view.catergory)) + "/" + std::string(ToString(model->type)))
+                       : Json(nullptr);
     out["ready"] = session->isIsPlay;
     out["done"] = model && model->isDone;
     out["parts"] = model ? model->PartCount() : 0;
@@ -82,10 +86,28 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     out["progressText"] = bar ? bar->txtProcess : "";
     out["locked"] = session->isPause;
     out["fallingMarbles"] = session->FallingMarblesInFlight();
-    const DataModel* record = model && owner ? owner->record().FindModel(owner->catergory(), model->type) : nullptr;
+    const DataModel* record = model && view.record ? view.record->FindModel(view.catergory, model->type) : nullptr;
     out["record"] = record ? ToJson(*record) : Json(nullptr);
     out["recordUnsaved"] = session->recordDirty();
     return out;
+}
+
+// The catalogue screen and the HUD with the popups over them, topmost first.
+void AddScreens(engine::World& world, const GameSceneObjects& scene, Json& screens, Json& popups) {
+    const PopupUIGamePlay* hud = scene.hud.Get();
+    const PopupChooseModelController* home = scene.selection.Get();
+    for (engine::ObjectId id : {hud ? hud->_pausePanel : engine::ObjectId{}, hud ? hud->popupTuT : engine::ObjectId{},
+                                home ? home->popupTuT : engine::ObjectId{}}) {
+        if (IsShown(world, id)) popups.push_back(world.Resolve(id)->Path());
+    }
+    if (hud && hud->isActiveAndEnabled()) screens.push_back(hud->gameObject().Path());
+    if (home && home->isActiveAndEnabled()) {
+        screens.push_back(home->gameObject().Path());
+        for (engine::GameObject* part : {home->CatergoryManager ? &home->CatergoryManager->gameObject() : nullptr,
+                                         home->ListModelController ? &home->ListModelController->gameObject() : nullptr}) {
+            if (part && part->activeInHierarchy()) screens.push_back(part->Path());
+        }
+    }
 }
 
 }  // namespace
@@ -95,9 +117,11 @@ Json DumpState(engine::World& world) {
     const GameSceneObjects* scene = FindGameScene(world);
     Json screens = Json::array();
     const GamePlayController* session = scene ? scene->session.Get() : nullptr;
+    Json popups = Json::array();
+    if (scene) AddScreens(world, *scene, screens, popups);
     if (session && session->isActiveAndEnabled()) screens.push_back(session->gameObject().Path());
     out["screens"] = std::move(screens);
-    out["popups"] = Json::array();
+    out["popups"] = std::move(popups);
     out["session"] = scene ? Session(world, *scene) : Json(nullptr);
     Json progress = nullptr;
     int coins = 0;

@@ -201,6 +201,13 @@ const GameSceneSource* FindGameSceneSource(engine::World& world) {
     return state.built ? state.source.get() : nullptr;
 }
 
+RecordView CurrentRecord(const GameSceneObjects& scene) {
+    if (const PopupChooseModelController* home = scene.selection.Get())
+        return {&home->DataProgressModels, home->TypeCatergory};
+    if (const DirectPlayRecordOwner* owner = scene.recordOwner.Get()) return {&owner->record(), owner->catergory()};
+    return {};
+}
+
 std::optional<ModelRef> ParseModelRef(const Catalogue& catalogue, const std::string& text) {
     auto slash = text.find('/');
     if (slash == std::string::npos) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/data/catalogue.h"
 #include "game/data/data_asset.h"
+#include "game/data/data_records.h"
 #include "game/model/model_template.h"
 
 namespace engine {
@@ -79,6 +80,14 @@ struct GameSceneObjects {
 GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const GameSceneSource> source);
 // The pieces of the game scene that was built last in this world.
 const GameSceneObjects* FindGameScene(engine::World& world);
+
+// The progress record in memory and the category the open model was opened from: the
+// catalogue screen's with the screens, else the direct opener's; no record when neither is.
+struct RecordView {
+    const DataCatergory* record = nullptr;
+    TypeCatergory catergory = TypeCatergory::None;
+};
+RecordView CurrentRecord(const GameSceneObjects& scene);
 // What that scene was built from (its catalogue names the models that can be opened).
 const GameSceneSource* FindGameSceneSource(engine::World& world);
 

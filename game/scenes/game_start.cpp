@@ -12,7 +12,6 @@
 #include "game/model/model_controller.h"
 #include "game/scenes/direct_play_record_owner.h"
 #include "game/scenes/game_scene.h"
-#include "game/selection/popup_choose_model_controller.h"
 
 namespace game {
 
@@ -90,12 +89,8 @@ bool AutoplayDone(engine::World& world) {
     GamePlayController* session = o ? o->session.Get() : nullptr;
     ModelController* model = session ? session->model.Get() : nullptr;
     if (!model) return false;
-    const DataModel* record = nullptr;
-    if (PopupChooseModelController* home = o->selection.Get()) {
-        record = home->DataProgressModels.FindModel(home->TypeCatergory, model->type);
-    } else if (DirectPlayRecordOwner* owner = o->recordOwner.Get()) {
-        record = owner->record().FindModel(owner->catergory(), model->type);
-    }
+    const RecordView view = CurrentRecord(*o);
+    const DataModel* record = view.record ? view.record->FindModel(view.catergory, model->type) : nullptr;
     return record && record->IsDone && !session->recordDirty();
 }
 
