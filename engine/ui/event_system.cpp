@@ -152,8 +152,12 @@ void EventSystem::PreUpdate() {
         return;
     }
     UiSystem& ui = world().Get<UiSystem>();
-    // Hit what the player sees now: objects shown or moved since the last frame count.
-    ui.Refresh();
+    // A press, a release or the wheel hits what is there now, including anything shown or
+    // moved since the last frame (between frames, by a script). Moves during a drag go to
+    // the dragged object and can use the last frame's layout.
+    bool edges = in.mouseScrollDelta() != glm::vec2(0.0f);
+    for (const Touch& t : in.touches()) edges |= !t.synthetic && (t.phase == TouchPhase::Began || !t.IsDown());
+    if (edges) ui.Refresh();
     if (!enabled) {
         pointers_.clear();
         return;

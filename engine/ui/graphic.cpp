@@ -25,6 +25,12 @@ const std::vector<DrawQuad>& Graphic::Quads(const PopulateContext& ctx, const Ui
         quads_.clear();
         // Nothing to draw in a rectangle with no area, but content that overflows (text) may.
         Populate(ctx, rect, quads_);
+        quadsMin_ = glm::vec2(1e30f);
+        quadsMax_ = glm::vec2(-1e30f);
+        for (const DrawQuad& q : quads_) {
+            quadsMin_ = glm::min(quadsMin_, q.min());
+            quadsMax_ = glm::max(quadsMax_, q.max());
+        }
         builtVersion_ = version_;
         builtExternal_ = external;
         builtRect_ = rect;

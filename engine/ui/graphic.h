@@ -10,10 +10,13 @@
 
 namespace engine {
 
+class FontLibrary;
+
 // What a graphic is told when it makes its quads.
 struct PopulateContext {
     World& world;
     float pixelsPerUnit = 1;  // window pixels per canvas unit (text rasterises at this size)
+    FontLibrary* fonts = nullptr;  // the world's, looked up once per frame
 };
 
 // Something the UI draws in its rectangle: quads in the element's local space, rebuilt only
@@ -45,6 +48,9 @@ public:
 
     // The cached quads, rebuilt when anything they depend on changed.
     const std::vector<DrawQuad>& Quads(const PopulateContext& ctx, const UiRect& rect);
+    // The box around the cached quads in local space (empty when there are none).
+    glm::vec2 quadsMin() const { return quadsMin_; }
+    glm::vec2 quadsMax() const { return quadsMax_; }
 
 private:
     glm::vec4 color_{1.0f};
@@ -54,6 +60,7 @@ private:
     uint64_t builtExternal_ = 0;
     UiRect builtRect_;
     std::vector<DrawQuad> quads_;
+    glm::vec2 quadsMin_{0.0f}, quadsMax_{-1.0f};
 };
 
 // Clips what lies under this element to its rectangle (scroll views).

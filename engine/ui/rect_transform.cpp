@@ -1,8 +1,10 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -122,10 +124,17 @@ bool RectTransform::ContainsCanvasPoint(glm::vec2 canvasPoint) const {
 }
 
 const std::vector<RectTransform*>& RectTransform::Children() {
+    if (!ui_) ui_ = &world().Get<UiSystem>();
     const auto& kids = transform().children();
-    bool same = !childrenStale_ && kids.size() == childIds_.size();
-    for (size_t i = 0; same && i < kids.size(); ++i) same = kids[i]->gameObject().id() == childIds_[i];
+    // Same transforms in the same order; after any destroy, also the same objects (a new
+    // object can reuse a freed address).
+    bool same = !childrenStale_ && kids.size() == childTransforms_.size() &&
+                std::equal(kids.begin(), kids.end(), childTransforms_.begin());
+    if (same && childrenEpoch_ != ui_->destroyEpoch()) {
+        for (size_t i = 0; same && i < kids.size(); ++i) same = kids[i]->gameObject().id() == childIds_[i];
+    }
     if (!same) {
+        childTransforms_.assign(kids.begin(), kids.end());
         childIds_.clear();
         children_.clear();
         for (Transform* k : kids) {
@@ -135,22 +144,27 @@ const std::vector<RectTransform*>& RectTransform::Children() {
         }
         childrenStale_ = false;
     }
+    childrenEpoch_ = ui_->destroyEpoch();
     return children_;
 }
 
 void RectTransform::Attach(Part part, Component& c) {
     parts_[size_t(part)] = c.id();
+    partsMask_ |= 1u << unsigned(part);
     Touch();
 }
 
 void RectTransform::Detach(Part part, Component& c) {
-    if (parts_[size_t(part)] == c.id()) parts_[size_t(part)] = ComponentId{};
+    if (parts_[size_t(part)] == c.id()) {
+        parts_[size_t(part)] = ComponentId{};
+        partsMask_ &= ~(1u << unsigned(part));
+    }
     Touch();
 }
 
 Component* RectTransform::Attached(Part part) const {
+    if (!(partsMask_ & (1u << unsigned(part)))) return nullptr;
     ComponentId id = parts_[size_t(part)];
-    if (!id) return nullptr;
     Component* c = world().Resolve(id);
     return c && !c->isDestroyed() && c->enabled() ? c : nullptr;
 }

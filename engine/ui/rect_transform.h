@@ -128,11 +128,15 @@ private:
 
     // The UI components on this object, by id so a destroyed one simply stops resolving.
     std::array<ComponentId, 7> parts_{};
+    uint32_t partsMask_ = 0;  // which parts are attached, to skip lookups for the rest
 
     // Children as of the last walk, to avoid looking components up every frame.
+    std::vector<Transform*> childTransforms_;
     std::vector<ObjectId> childIds_;
     std::vector<RectTransform*> children_;
     bool childrenStale_ = true;
+    uint64_t childrenEpoch_ = 0;
+    UiSystem* ui_ = nullptr;
 };
 
 // Makes a UI object (with a RectTransform) under `parent`.

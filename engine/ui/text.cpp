@@ -122,14 +122,15 @@ glm::vec2 Text::PreferredSize(World& world) const {
 
 uint64_t Text::ExternalVersion(const PopulateContext& ctx) const {
     uint64_t pixels = uint64_t(std::lround(std::max(ctx.pixelsPerUnit, 0.0f) * 1024.0f));
-    return ctx.world.Get<FontLibrary>().generation() * 1000003ull + pixels;
+    FontLibrary& fonts = ctx.fonts ? *ctx.fonts : ctx.world.Get<FontLibrary>();
+    return fonts.generation() * 1000003ull + pixels;
 }
 
 void Text::Populate(const PopulateContext& ctx, const UiRect& rect, std::vector<DrawQuad>& out) const {
     drawnLines_ = 0;
     missingGlyphs_ = 0;
     if (text_.empty()) return;
-    FontLibrary& fonts = ctx.world.Get<FontLibrary>();
+    FontLibrary& fonts = ctx.fonts ? *ctx.fonts : ctx.world.Get<FontLibrary>();
     std::u32string cps = DecodeUtf8(text_);
     float maxWidth = hWrap_ == HorizontalWrap::Wrap ? std::max(rect.size.x, 0.0f) : std::numeric_limits<float>::infinity();
     std::vector<Line> lines = BreakLines(fonts, cps, maxWidth);

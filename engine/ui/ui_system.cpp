@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 
@@ -61,6 +62,7 @@ void UiSystem::Refresh() {
     frameCanvases_.clear();
     glm::vec2 screen = world().Has<Input>() ? world().Get<Input>().screenSize() : glm::vec2(1080.0f, 1920.0f);
     list_.screenSize = screen;
+    if (!fonts_) fonts_ = &world().Get<FontLibrary>();
 
     // Root canvases only, by sorting order then creation; nested canvases are plain elements.
     std::vector<Canvas*> roots;
@@ -141,7 +143,15 @@ void UiSystem::Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat
     if (!isRoot) {
         if (auto* f = static_cast<ContentSizeFitter*>(rt.Attached(RectTransform::Part::Fitter))) f->Fit(rt, parentRect);
         LayoutSelf(rt, parentRect);
-        rt.toCanvas_ = parentToCanvas * LocalMatrix(rt.transform());
+        const Transform& t = rt.transform();
+        if (t.localRotation() == glm::quat(1, 0, 0, 0) && t.localScale() == glm::vec3(1.0f)) {
+            // Only moved: the parent's matrix with its origin shifted.
+            const glm::vec3& p = t.localPosition();
+            rt.toCanvas_ = parentToCanvas;
+            rt.toCanvas_[3] = parentToCanvas[0] * p.x + parentToCanvas[1] * p.y + parentToCanvas[2] * p.z + parentToCanvas[3];
+        } else {
+            rt.toCanvas_ = parentToCanvas * LocalMatrix(t);
+        }
     }
     if (auto* g = static_cast<LayoutGroup*>(rt.Attached(RectTransform::Part::LayoutGroup))) g->Arrange(rt);
 
@@ -185,8 +195,17 @@ void UiSystem::Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat
 }
 
 void UiSystem::Emit(RectTransform& rt, Graphic& g, const VisitState& st) {
-    PopulateContext ctx{world(), list_.scale * st.k};
+    PopulateContext ctx{world(), list_.scale * st.k, fonts_};
     const glm::mat4& m = rt.toCanvas_;
+    const std::vector<DrawQuad>& quads = g.Quads(ctx, rt.rect_);
+    if (st.hasClip) {
+        // Wholly outside the scroll view (its rectangle and whatever it draws): neither drawn
+        // nor hit, so nothing is sent.
+        glm::vec2 lo = glm::min(rt.rect_.min, g.quadsMin()), hi = glm::max(rt.rect_.max(), g.quadsMax());
+        glm::vec2 a = Apply(m, lo), b = Apply(m, hi), c = Apply(m, {lo.x, hi.y}), d = Apply(m, {hi.x, lo.y});
+        glm::vec2 cmin = glm::min(glm::min(a, b), glm::min(c, d)), cmax = glm::max(glm::max(a, b), glm::max(c, d));
+        if (cmax.x < st.clipMin.x || cmax.y < st.clipMin.y || cmin.x > st.clipMax.x || cmin.y > st.clipMax.y) return;
+    }
     if (g.raycastTarget && st.blocks) {
         HitEntry e;
         e.graphic = g.id();
@@ -200,7 +219,7 @@ void UiSystem::Emit(RectTransform& rt, Graphic& g, const VisitState& st) {
         hits_.push_back(e);
     }
     if (st.alpha <= 0) return;
-    for (const DrawQuad& q : g.Quads(ctx, rt.rect_)) {
+    for (const DrawQuad& q : quads) {
         DrawQuad o = q;
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (auto& p : o.pos) {

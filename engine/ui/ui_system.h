@@ -12,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+class FontLibrary;
 class Graphic;
 
 // Runs the UI each frame after LateUpdate: lays out what changed, then writes the draw
@@ -54,6 +55,9 @@ public:
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
+    void OnObjectDestroyed(ObjectId id) override { ++destroyEpoch_; }
+    // Grows whenever an object is destroyed, so cached child lists know to check themselves.
+    uint64_t destroyEpoch() const { return destroyEpoch_; }
 
 private:
     struct HitEntry {
@@ -92,6 +96,8 @@ private:
     DrawList list_;
     Stats stats_;
     uint64_t refreshes_ = 0;
+    uint64_t destroyEpoch_ = 0;
+    FontLibrary* fonts_ = nullptr;
 };
 
 }  // namespace engine
