@@ -70,6 +70,7 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool destroyed_ = false;
+    bool destroyPending_ = false;  // marked by World::Destroy(Component&), gone at frame end
 };
 
 }  // namespace engine

@@ -20,9 +20,7 @@ World::World() : previous_(g_current) {
 
 bool World::IsLive(ComponentId id) const {
     Component* c = Resolve(id);
-    if (!c || c->destroyed_ || c->owner_->isPendingDestroy()) return false;
-    return std::find(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), id) ==
-           pendingComponentDestroy_.end();
+    return c && !c->destroyed_ && !c->destroyPending_ && !c->owner_->isPendingDestroy();
 }
 
 World::~World() {
@@ -153,7 +151,8 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-    if (component.destroyed_) return;
+    if (component.destroyed_ || component.destroyPending_) return;
+    component.destroyPending_ = true;
     pendingComponentDestroy_.push_back(component.id_);
 }
 
@@ -307,7 +306,7 @@ void World::ForEachEnabled(Fn&& fn) {
     }
     for (ComponentId id : snapshot) {
         Component* c = Resolve(id);
-        if (!c || !c->started_ || c->destroyed_ || c->owner_->isPendingDestroy()) continue;
+        if (!c || !c->started_ || c->destroyed_ || c->destroyPending_ || c->owner_->isPendingDestroy()) continue;
         if (!c->isActiveAndEnabled()) continue;
         fn(*c);
     }

@@ -192,8 +192,11 @@ TEST_F(LifecycleTest, ComponentDestroyRemovesOnlyThatComponent) {
     GameObject& go = world_.CreateObject("go");
     Probe& a = Add(go, "a");
     Add(go, "b");
-    world_.Destroy(a);
     world_.Tick(0.016);
+    world_.Destroy(a);
+    journal_.Clear();
+    world_.Tick(0.016);
+    EXPECT_EQ(journal_.Of("a.Update"), Lines{}) << "a marked component gets no more updates";
     EXPECT_EQ(journal_.Of("a.OnDestroy").size(), 1u);
     EXPECT_EQ(go.GetComponents<Probe>().size(), 1u);
     EXPECT_EQ(go.GetComponent<Probe>()->name(), "b");
