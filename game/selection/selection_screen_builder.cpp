@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -203,6 +204,8 @@ engine::Transform& EnsureCanvas(engine::World& world) {
         if (root->name() == "Canvas" && root->GetComponent<engine::Canvas>() && !root->isPendingDestroy())
             return root->transform();
     }
+    // Taps reach the widgets through the event system.
+    world.Get<engine::EventSystem>();
     engine::GameObject& go = engine::CreateUiObject(world, "Canvas");
     go.AddComponent<engine::Canvas>();
     return go.transform();
