@@ -15,22 +15,24 @@ struct Particle {
     float size = 0.03f;  // world units, full width
     float age = 0;
     float lifetime = 0.5f;
+    float gravity = 0;  // world units per second squared along Y
 };
 
 // A small effect that throws a burst of sparkles from its object (a landing flash).
-// Particles live in world space, so the effect can move on while they fade.
+// Particles live in world space, so the effect can move on while they fade; sizes and speeds
+// are in the object's own units, so the burst scales with the model it belongs to.
 class Particles : public Component {
 public:
     int burstCount = 14;
-    float speed = 0.9f;       // initial speed, world units per second
+    float speed = 1.2f;       // initial speed, units per second
     float lifetime = 0.45f;   // seconds, each particle varies by up to a third
-    float size = 0.06f;       // a little larger than a marble's radius, so a landing reads
-    float gravity = -2.5f;    // along world Y
+    float size = 0.12f;       // full width; about a marble across, so a landing reads
+    float gravity = -2.5f;    // along world Y, units per second squared
     glm::vec4 color{1.0f, 0.95f, 0.75f, 1.0f};
 
     // Throws `burstCount` particles from the object's position.
     void Play();
-    // Throws `count` particles from a world position.
+    // Throws `count` particles from a world position, sized by the object's scale.
     void Emit(const glm::vec3& worldPosition, int count, const glm::vec4& tint);
     void Clear() { particles_.clear(); }
 

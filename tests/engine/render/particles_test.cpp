@@ -29,14 +29,33 @@ TEST_F(ParticlesTest, PlayThrowsABurstFromTheObjectThatFadesWithinItsLifetime) {
 }
 
 TEST_F(ParticlesTest, GravityPullsSparklesDown) {
+    fx.gravity = -10.0f;
     fx.Emit({0, 0, 0}, 20, glm::vec4(1));
     float startVy = 0;
     for (const Particle& p : fx.particles()) startVy += p.velocity.y;
-    fx.gravity = -10.0f;
     fx.Step(0.1f);
     float vy = 0;
     for (const Particle& p : fx.particles()) vy += p.velocity.y;
     EXPECT_LT(vy, startVy);
+}
+
+TEST_F(ParticlesTest, TheBurstScalesWithItsObject) {
+    fx.Emit({0, 0, 0}, 50, glm::vec4(1));
+    float big = 0, bigSpeed = 0;
+    for (const Particle& p : fx.particles()) {
+        big += p.size;
+        bigSpeed += glm::length(p.velocity);
+    }
+    fx.Clear();
+    obj.transform().SetLocalScale(glm::vec3(0.25f));
+    fx.Emit({0, 0, 0}, 50, glm::vec4(1));
+    float small = 0, smallSpeed = 0;
+    for (const Particle& p : fx.particles()) {
+        small += p.size;
+        smallSpeed += glm::length(p.velocity);
+    }
+    EXPECT_NEAR(small / big, 0.25f, 0.08f);
+    EXPECT_NEAR(smallSpeed / bigSpeed, 0.25f, 0.08f);
 }
 
 TEST_F(ParticlesTest, WorldTicksAdvanceThemOnGameTimeOnly) {
