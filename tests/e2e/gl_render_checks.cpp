@@ -236,6 +236,32 @@ TEST_F(GlRenderTest, SparklesBrightenThePicture) {
     EXPECT_EQ(stats().particles, 3);
 }
 
+TEST_F(GlRenderTest, ANewWorldIsDrawnWithItsOwnDataThoughIdsAndVersionsRepeat) {
+    AddBatch({Sphere({0, 0, 0}, 1, red)});
+    Draw();
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
+    // The same steps in a fresh world give the same component ids and table version, with
+    // another colour behind material 0.
+    World other;
+    auto& mats = other.Get<SphereMaterials>();
+    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+    auto& camObj = other.CreateObject("cam");
+    camObj.SetTag("MainCamera");
+    auto& otherCam = camObj.AddComponent<Camera>();
+    otherCam.fieldOfView = 30;
+    otherCam.SetPixelSize(g_platform->canvasWidth(), g_platform->canvasHeight());
+    camObj.transform().SetPosition({0, 0, -6});
+    other.CreateObject("batch").AddComponent<SphereBatch>().SetInstances({Sphere({0, 0, 0}, 1, 0)});
+    other.Tick(0.0);
+    RenderFrame f;
+    GatherRenderFrame(other, f);
+    g_platform->renderer().Render(f);
+    ASSERT_TRUE(g_platform->renderer().ReadPixels(image));
+    EXPECT_TRUE(Bluish(Pixel(image.width / 2, image.height / 2)));
+}
+
 TEST_F(GlRenderTest, AWideWindowLetterboxesTheCanvas) {
     g_platform->Resize(800, 480);
     EXPECT_EQ(g_platform->canvasHeight(), 480);

@@ -221,14 +221,17 @@ void GlSpherePass::UploadBatches(const RenderFrame& frame, RenderStats& stats) {
 }
 
 void GlSpherePass::UploadMaterials(const RenderFrame& frame, RenderStats& stats) {
-    if (!frame.materials || frame.materialsVersion == materialsVersion_) return;
-    materialsVersion_ = frame.materialsVersion;
+    if (!frame.materials) return;
     const auto& list = *frame.materials;
-    materialRows_.assign(std::max<size_t>(list.size(), 1) * 2, glm::vec4(0.0f));
+    // Compared by content, not only by version: a table of another world can carry the same
+    // version number, and the table is small.
+    std::vector<glm::vec4> rows(std::max<size_t>(list.size(), 1) * 2, glm::vec4(0.0f));
     for (size_t i = 0; i < list.size(); ++i) {
-        materialRows_[i * 2] = list[i].color;
-        materialRows_[i * 2 + 1] = glm::vec4(std::clamp(list[i].gloss, 0.0f, 1.0f), 0.0f, 0.0f, 0.0f);
+        rows[i * 2] = list[i].color;
+        rows[i * 2 + 1] = glm::vec4(std::clamp(list[i].gloss, 0.0f, 1.0f), 0.0f, 0.0f, 0.0f);
     }
+    if (int(list.size()) == materialCount_ && rows == materialRows_) return;
+    materialRows_ = std::move(rows);
     materialCount_ = int(list.size());
     glBindBuffer(GL_TEXTURE_BUFFER, materialBuffer_);
     GLsizeiptr bytes = GLsizeiptr(materialRows_.size() * sizeof(glm::vec4));

@@ -80,8 +80,7 @@ private:
     std::unordered_map<ComponentId, size_t> index_;
     std::vector<glm::vec4> batchRows_;
     std::vector<glm::vec4> materialRows_;
-    uint64_t materialsVersion_ = 0;
-    int materialCount_ = 0;
+    int materialCount_ = -1;
     int total_ = 0;  // spheres in the GPU buffers
     size_t capacity_ = 0;
     std::vector<uint32_t> idScratch_;

@@ -92,12 +92,13 @@ GLuint GlUiPass::Bind(const RenderFrame& frame, TextureId id, RenderStats& stats
     Texture& t = textures_[id];
     if (!t.name) t.name = MakeTexture();
     glBindTexture(GL_TEXTURE_2D, t.name);
-    if (t.version != bmp->version) {
+    if (t.version != bmp->version || t.bitmap != bmp || t.width != bmp->width || t.height != bmp->height) {
         // Rows are stored top first and v = 0 is the top: upload as they are.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      bmp->rgba.data());
         t.version = bmp->version;
+        t.bitmap = bmp;
         t.width = bmp->width;
         t.height = bmp->height;
         stats.bytesUploaded += int64_t(bmp->rgba.size());

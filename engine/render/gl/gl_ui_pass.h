@@ -35,6 +35,7 @@ private:
     };
     struct Texture {
         GLuint name = 0;
+        const void* bitmap = nullptr;  // ids repeat across worlds; the bitmap tells them apart
         uint64_t version = 0;
         int width = 0, height = 0;
     };
