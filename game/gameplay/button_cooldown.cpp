@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "engine/store/save_store.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
@@ -28,6 +29,15 @@ bool ButtonCooldown::RewardedReady() const {
     GamePlayController* s = GamePlayController::I();
     auto* ads = s ? s->ads.Get() : nullptr;
     return ads && ads->AdsRewardedRedy();
+}
+
+void ButtonCooldown::Awake() {
+    if (auto* b = ButtonAutofill.Get()) {
+        engine::Handle<ButtonCooldown> self(this);
+        press_ = b->onClick.Connect([self] {
+            if (auto* c = self.Get()) c->OnPressed();
+        });
+    }
 }
 
 void ButtonCooldown::OnEnable() {
@@ -72,6 +82,9 @@ void ButtonCooldown::ApplyCooldown() {
     if (RewardedReady()) EndCooldown();
     // Halves go to the even neighbour (7.5 shows 8, 6.5 shows 6).
     cooldownText = std::to_string(int(std::nearbyint(cooldownTimer)));
+    if (engine::GameObject* label = world().Resolve(textCooldown)) {
+        if (auto* t = label->GetComponent<engine::Text>(); t && t->text() != cooldownText) t->SetText(cooldownText);
+    }
     if (engine::GameObject* icon = world().Resolve(imageCooldown)) {
         float degrees = cooldownTimer * kIconTurns / cooldownTime * 360.0f;
         icon->transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});

@@ -4,6 +4,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object_id.h"
+#include "engine/core/signal.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
 
 namespace game {
 
@@ -16,6 +19,8 @@ public:
     // The spinning icon (turned about its z axis) and the seconds label.
     engine::ObjectId imageCooldown;
     engine::ObjectId textCooldown;
+    // The button itself (optional).
+    engine::Handle<engine::Button> ButtonAutofill;
     // The "ready" look.
     engine::ObjectId GroupImg;
     bool isCooldown = false;
@@ -35,6 +40,7 @@ public:
     void OnPressed();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
@@ -44,6 +50,8 @@ private:
     bool TutorialDone() const;
     void ClickFeedback();
     bool RewardedReady() const;
+
+    engine::Signal<>::Connection press_;
 };
 
 }  // namespace game

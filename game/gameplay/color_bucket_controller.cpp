@@ -36,6 +36,7 @@ void ColorBucketController::ResetBucket() {
 void ColorBucketController::SetUpShowBucket(const std::shared_ptr<ColourIdTable>& marbleValues,
                                             const std::vector<int>& listKey) {
     if (!marbleValues) return;
+    if (auto* g = horizontalLayoutGroup.Get()) g->SetEnabled(false);
     for (size_t i = 0; i < listKey.size(); ++i) {
         ItemColorBucket* b = BucketFor(listKey[i], *marbleValues, listKey, i);
         if (!b) continue;
@@ -43,6 +44,7 @@ void ColorBucketController::SetUpShowBucket(const std::shared_ptr<ColourIdTable>
         b->SetUp(listKey[i], marbleValues, [] {}, false);
     }
     LayoutBar();
+    if (auto* g = horizontalLayoutGroup.Get()) g->SetEnabled(true);
 }
 
 void ColorBucketController::ShowColorBucket(const std::shared_ptr<ColourIdTable>& marbleValues,
@@ -62,7 +64,6 @@ void ColorBucketController::ShowColorBucket(const std::shared_ptr<ColourIdTable>
             },
             true);
     }
-    LayoutBar();
     ChangeColorBucket();
 }
 
@@ -83,6 +84,18 @@ int ColorBucketController::ActiveCount() const {
     return n;
 }
 
-void ColorBucketController::LayoutBar() { preferredWidth = ActiveCount() >= kBucketsOnOneScreen; }
+void ColorBucketController::LayoutBar() {
+    preferredWidth = ActiveCount() >= kBucketsOnOneScreen;
+    auto* fitter = contentSizeFitter.Get();
+    if (!fitter) return;
+    auto& rt = engine::RectTransform::Of(fitter->gameObject());
+    if (preferredWidth) {
+        fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    } else {
+        fitter->horizontalFit = engine::ContentSizeFitter::FitMode::Unconstrained;
+        rt.SetSizeDelta({kScreenWidth, rt.sizeDelta().y});
+    }
+    rt.SetLayoutDirty();
+}
 
 }  // namespace game

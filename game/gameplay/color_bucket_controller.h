@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "engine/ui/layout_group.h"
 #include "game/data/data_part_choose.h"
 
 namespace game {
@@ -19,6 +20,10 @@ public:
     static constexpr float kScreenWidth = 1080.0f;
 
     std::vector<engine::Handle<ItemColorBucket>> ColorBucket;
+    // The row of buckets and its fitter (optional: a bar without widgets keeps the choice in
+    // preferredWidth only).
+    engine::Handle<engine::HorizontalLayoutGroup> horizontalLayoutGroup;
+    engine::Handle<engine::ContentSizeFitter> contentSizeFitter;
     // Whether the bar takes its preferred width (many buckets) or the screen's.
     bool preferredWidth = false;
 

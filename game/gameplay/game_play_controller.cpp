@@ -46,6 +46,14 @@ void GamePlayController::Awake() {
     isPause = false;
     isLockButton = false;
     isVibration = true;
+    if (engine::GameObject* off = world().Resolve(BtnAutoFillTestOff)) {
+        if (auto* b = off->GetComponent<engine::Button>()) {
+            engine::Handle<GamePlayController> me(this);
+            offClick_ = b->onClick.Connect([me] {
+                if (auto* s = me.Get()) s->OnClickBtnAutoFillTestOff();
+            });
+        }
+    }
     if (auto* on = BtnAutoFillTestOn.Get()) {
         engine::Handle<GamePlayController> self(this);
         on->SetUp([self] {
@@ -137,6 +145,8 @@ void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeMo
     vecRotation = Wrap360(go->transform().localEulerAngles());
     mc->SetSession(this);
 
+    FrameModel(*mc);
+
     if (auto* bar = Process.Get()) bar->ResetUI();
     if (auto* hud = UIGamePlay.Get()) hud->UIShow(dataModel->IsDone);
     if (auto* r = RotateWithMouse.Get()) r->target = go->id();
@@ -151,6 +161,28 @@ void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeMo
     RestorePositionMarkers();
     PlaceMarkersFromModel();
     RessetPostionParentMaskInit();
+}
+
+void GamePlayController::FrameModel(ModelController& mc) {
+    auto* rig = _cameraFollow.Get();
+    if (!rig) return;
+    // The whole model as it stands when finished: every part at its rest place.
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    const engine::Transform& root = mc.transform();
+    for (int i = 0; i < mc.PartCount(); ++i) {
+        PartTheModel* p = mc.Part(i);
+        if (!p) continue;
+        for (const Marbles& m : p->MarblesList) {
+            glm::vec3 w = root.TransformPoint(p->resetVector3 + m.localPosition());
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+    }
+    if (!(hi.x >= lo.x)) return;
+    // Less the focus height the rig adds back: the first part's rest height.
+    PartTheModel* first = mc.Part(0);
+    const float h0 = first ? root.TransformPoint(first->resetVector3).y : 0.0f;
+    rig->FrameBox(lo - glm::vec3(0, h0, 0), hi - glm::vec3(0, h0, 0));
 }
 
 void GamePlayController::PlaceMarkersFromModel() {

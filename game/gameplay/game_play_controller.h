@@ -9,6 +9,7 @@
 #include "engine/core/singleton.h"
 #include "engine/physics/physics.h"
 #include "engine/routine/routine.h"
+#include "engine/ui/button.h"
 #include "game/data/catalogue.h"
 #include "game/data/data_part_choose.h"
 #include "game/data/data_records.h"
@@ -201,11 +202,14 @@ private:
     bool IsObjectActive(engine::ObjectId id) const;
     engine::GameObject* Marker(int index) const;
     void PlaceMarkersFromModel();
+    // Fits the camera rig's offset to the model's size.
+    void FrameModel(ModelController& mc);
     void MarkDirty() { recordDirty_ = true; }
     void SaveIfDue();
     void TweenFieldOfView(float to, float seconds);
 
     bool isTest_ = false;
+    engine::Signal<>::Connection offClick_;
     int touchClaims_ = 0;
     std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
     std::vector<std::pair<uint64_t, Flight>> inFlight_;

@@ -24,8 +24,18 @@ void ItemColorBucket::SetUp(int number, std::shared_ptr<const ColourIdTable> tab
     Quantity = int(marbleValues().size());
 }
 
+void ItemColorBucket::Awake() {
+    if (auto* b = btnOnClick.Get()) {
+        engine::Handle<ItemColorBucket> self(this);
+        click_ = b->onClick.Connect([self] {
+            if (auto* item = self.Get()) item->OnPressed();
+        });
+    }
+}
+
 void ItemColorBucket::ShowUI(int number) {
     if (DataAsset* asset = DataAsset::I()) iconColor = asset->PaletteColor(number);
+    if (auto* img = imgIcon.Get()) img->SetColor(iconColor);
 }
 
 const std::vector<int>& ItemColorBucket::marbleValues() const {

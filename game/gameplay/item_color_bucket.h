@@ -6,6 +6,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/signal.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/data/data_part_choose.h"
 
 namespace game {
@@ -24,6 +28,9 @@ public:
     int Quantity = 0;
     // Tint of the icon: the palette colour of Number.
     glm::vec4 iconColor{1.0f};
+    // The icon that shows the tint, and the bucket's button (both optional).
+    engine::Handle<engine::Image> imgIcon;
+    engine::Handle<engine::Button> btnOnClick;
     // Runs when Quantity reaches 0: the bar's ChangeColorBucket.
     std::function<void()> ChangeColorBucket;
 
@@ -43,7 +50,11 @@ public:
     // The first of them not yet claimed, in the part's marble order; null when none is left.
     Marbles* NextUnclaimed(PartTheModel& part);
 
+protected:
+    void Awake() override;
+
 private:
+    engine::Signal<>::Connection click_;
     std::shared_ptr<const ColourIdTable> table_;
     // Marbles before this position of the list are claimed: claims are never undone while
     // the part stays set up, so the search never needs to look back.

@@ -5,7 +5,9 @@
 #include "engine/core/subsystem.h"
 #include "engine/log/log.h"
 #include "engine/pool/object_pool.h"
+#include "engine/input/input.h"
 #include "engine/resources/resource_store.h"
+#include "engine/ui/event_system.h"
 #include "engine/scene/camera.h"
 #include "game/data/catalogue_paths.h"
 #include "game/data/resource_json_reader.h"
@@ -19,6 +21,7 @@
 #include "game/model/model_factory.h"
 #include "game/scenes/direct_play_record_owner.h"
 #include "game/scenes/game_screens.h"
+#include "game/scenes/session_hud.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "game/selection/process_controller.h"
@@ -35,6 +38,7 @@ namespace {
 // model about 4 units tall in a portrait view at a 60 degree field of view.
 constexpr glm::vec3 kRigOffset{0.0f, 2.0f, -8.5f};
 constexpr int kMarkerCount = 6;
+constexpr glm::vec3 kModelViewAngles{0.0f, -30.0f, 0.0f};
 constexpr int kCanvasWidth = 1080;
 constexpr int kCanvasHeight = 1920;
 
@@ -130,56 +134,43 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
         o.recordOwner = directOwner;
     }
 
-    // The HUD pieces the session drives.
-    engine::GameObject& hud = MakeObject(world, "Hud", nullptr);
-    engine::GameObject& barGo = MakeObject(world, "BucketBar", &hud.transform());
-    auto& bar = barGo.AddComponent<ColorBucketController>();
-    for (int n = 0; n < asset.PaletteSize(); ++n) {
-        engine::GameObject& b = MakeObject(world, "Bucket_" + std::to_string(n), &barGo.transform(), false);
-        bar.ColorBucket.push_back(&b.AddComponent<ItemColorBucket>());
-    }
-    o.bucketBar = &bar;
-    engine::GameObject& processGo = MakeObject(world, "Process", &hud.transform());
-    o.progressBar = &processGo.AddComponent<ProcessController>();
-
-    engine::GameObject& onGo = MakeObject(world, "BtnAutoFillTestOn", &hud.transform(), false);
-    auto& cooldown = onGo.AddComponent<ButtonCooldown>();
-    cooldown.textCooldown = MakeObject(world, "TextCooldown", &onGo.transform()).id();
-    cooldown.imageCooldown = MakeObject(world, "ImageCooldown", &onGo.transform()).id();
-    cooldown.GroupImg = MakeObject(world, "GroupImg", &onGo.transform()).id();
-    o.autoFillOn = &cooldown;
-    o.autoFillOff = MakeObject(world, "BtnAutoFillTestOff", &hud.transform(), false).id();
-
-    engine::GameObject& inputGo = MakeObject(world, "InputController", &hud.transform(), false);
-    auto& input = inputGo.AddComponent<InputController>();
-    input._rotateWithMouse = &rotate;
-    o.inputArea = &input;
+    // Fingers reach the interface first: the input subsystem must come before the event system.
+    world.Get<engine::Input>();
+    world.Get<engine::EventSystem>();
+    SessionHud hud = BuildSessionHud(world, asset.PaletteSize());
+    hud.inputArea->_rotateWithMouse = &rotate;
+    o.bucketBar = hud.bucketBar;
+    o.progressBar = hud.progressBar;
+    o.autoFillOn = hud.autoFillOn;
+    o.autoFillOff = hud.autoFillOff;
+    o.inputArea = hud.inputArea;
 
     // The session, inactive until a model is opened.
     engine::GameObject& sessionGo = MakeObject(world, "GamePlay", nullptr, false);
     auto& session = sessionGo.AddComponent<GamePlayController>();
     session.PopupChooseModelController = directOwner;
-    session.colorBucketController = &bar;
+    session.colorBucketController = hud.bucketBar;
     session.RotateWithMouse = &rotate;
     session._cameraFollow = &rig;
     session.Process = o.progressBar.Get();
     session.FindCenteroidPoint = o.centroid.Get();
-    session.InputController = &input;
-    session.BtnAutoFillTestOn = &cooldown;
-    session.BtnAutoFillTestOff = o.autoFillOff;
-    session.BtnScale = MakeObject(world, "BtnScale", &hud.transform()).id();
-    session.BtnScaleRePlay = MakeObject(world, "BtnScaleRePlay", &hud.transform()).id();
-    session.bloeckPanel = MakeObject(world, "BlockPanel", &hud.transform(), false).id();
-    session.tut_Hand_Click = MakeObject(world, "TutHandClick", &hud.transform(), false).id();
-    session.tut_Hand_Rotate = MakeObject(world, "TutHandRotate", &hud.transform(), false).id();
-    session.tut_Button_Autofill = MakeObject(world, "TutButtonAutofill", &hud.transform(), false).id();
-    session.TransformParentModel = MakeObject(world, "ParentModel", &sessionGo.transform()).id();
+    session.InputController = hud.inputArea;
+    session.BtnAutoFillTestOn = hud.autoFillOn;
+    session.BtnAutoFillTestOff = hud.autoFillOff;
+    session.bloeckPanel = hud.blockPanel;
+    session.tut_Hand_Click = hud.tutHandClick;
+    session.tut_Hand_Rotate = hud.tutHandRotate;
+    session.tut_Button_Autofill = hud.tutButtonAutofill;
+    // Models are shown turned a little, in the three-quarter view of their pictures.
+    engine::GameObject& parentModel = MakeObject(world, "ParentModel", &sessionGo.transform());
+    parentModel.transform().SetLocalEulerAngles(kModelViewAngles);
+    session.TransformParentModel = parentModel.id();
     for (int i = 0; i < kMarkerCount; ++i) {
         engine::GameObject& m = MakeObject(world, "Postion_" + std::to_string(i), &sessionGo.transform());
         m.transform().SetLocalPosition(MarkerPosition(i));
         session.ListPostion.push_back(m.id());
     }
-    input._gamePlayController = &session;
+    hud.inputArea->_gamePlayController = &session;
     o.session = &session;
     o.markers = session.ListPostion;
     if (source->withScreens) BuildGameScreens(world, o, source);

@@ -26,6 +26,14 @@ public:
     glm::vec3 FocusPosition(float y) const { return {OffSet.x, y + OffSet.y, OffSet.z}; }
     // Home at once, then a 0.5 s tween of the local position to home (the player left the model).
     void ResetDefault();
+    // Chooses the offset so a model occupying the world box [lo, hi] fits the camera's view,
+    // with room left for the controls above and below it.
+    void FrameBox(const glm::vec3& lo, const glm::vec3& hi);
+
+    // Share of the view's height the model may take; the rest is for the HUD.
+    float fillHeight = 0.7f;
+    // Share of the view's width the model may take.
+    float fillWidth = 0.9f;
 };
 
 }  // namespace game

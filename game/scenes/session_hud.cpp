@@ -1,0 +1,180 @@
+#include "game/scenes/session_hud.h"
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/gameplay/button_cooldown.h"
+#include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/input_controller.h"
+#include "game/gameplay/item_color_bucket.h"
+#include "game/selection/process_controller.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBarHeight = 220.0f;
+constexpr float kBucketSize = 150.0f;
+constexpr glm::vec4 kPanelTint{1.0f, 1.0f, 1.0f, 0.85f};
+constexpr glm::vec4 kFillTint{0.35f, 0.8f, 0.45f, 1.0f};
+constexpr glm::vec4 kInk{0.2f, 0.2f, 0.3f, 1.0f};
+
+engine::GameObject& Ui(engine::World& world, const std::string& name, engine::Transform& parent, bool active = true) {
+    engine::GameObject& go = engine::CreateUiObject(world, name, &parent);
+    go.SetActive(active);
+    return go;
+}
+
+engine::Image& AddImage(engine::GameObject& go, const engine::Sprite& sprite, glm::vec4 color) {
+    auto& img = go.AddComponent<engine::Image>();
+    img.SetSprite(sprite);
+    if (sprite.border != glm::vec4(0.0f)) img.SetType(engine::Image::Type::Sliced);
+    img.SetColor(color);
+    return img;
+}
+
+engine::Text& AddText(engine::GameObject& go, const std::string& text, float size, engine::TextAnchor align) {
+    auto& t = go.AddComponent<engine::Text>();
+    t.SetText(text);
+    t.SetFontSize(size);
+    t.SetAlignment(align);
+    t.SetColor(kInk);
+    t.raycastTarget = false;
+    return t;
+}
+
+// A round button with an icon, pinned at `anchor`.
+engine::Button& IconButton(engine::World& world, const std::string& name, engine::Transform& parent,
+                           glm::vec2 anchor, glm::vec2 pos, const engine::Sprite& round, const engine::Sprite& icon,
+                           bool active = true) {
+    engine::GameObject& go = Ui(world, name, parent, active);
+    engine::RectTransform::Of(go).Place(anchor, pos, {150, 150});
+    auto& bg = AddImage(go, round, glm::vec4(1.0f));
+    auto& button = go.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&bg);
+    engine::GameObject& iconGo = Ui(world, "Icon", go.transform());
+    engine::RectTransform::Of(iconGo).Stretch({25, 25}, {-25, -25});
+    AddImage(iconGo, icon, kInk).raycastTarget = false;
+    return button;
+}
+
+// A hint with a short text, pinned at `anchor`.
+engine::ObjectId Hint(engine::World& world, const std::string& name, engine::Transform& parent, glm::vec2 anchor,
+                      glm::vec2 pos, const std::string& text, const engine::Sprite& panel) {
+    engine::GameObject& go = Ui(world, name, parent, false);
+    engine::RectTransform::Of(go).Place(anchor, pos, {520, 130});
+    AddImage(go, panel, kPanelTint).raycastTarget = false;
+    engine::GameObject& label = Ui(world, "Text", go.transform());
+    engine::RectTransform::Of(label).Stretch({20, 10}, {-20, -10});
+    AddText(label, text, 48, engine::TextAnchor::MiddleCenter);
+    return go.id();
+}
+
+}  // namespace
+
+SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
+    const engine::Sprite round = engine::LoadSprite(world, "Sprites/UI/ButtonRound");
+    const engine::Sprite panel = engine::LoadSprite(world, "Sprites/UI/Panel", {40, 40, 40, 40});
+    SessionHud h;
+
+    engine::GameObject& canvasGo = engine::CreateUiObject(world, "SessionCanvas");
+    h.canvas = &canvasGo.AddComponent<engine::Canvas>();
+    engine::Transform& root = canvasGo.transform();
+
+    // The input area reads the fingers itself; a finger that lands on any control is the
+    // control's.
+    engine::GameObject& inputGo = Ui(world, "InputController", root, false);
+    engine::RectTransform::Of(inputGo).Stretch();
+    auto& input = inputGo.AddComponent<InputController>();
+    engine::World* w = &world;
+    input.isOverOtherUi = [w](glm::vec2 screen) { return w->Get<engine::UiSystem>().RaycastScreen(screen).object != nullptr; };
+    h.inputArea = &input;
+
+    engine::GameObject& processGo = Ui(world, "Process", root);
+    engine::RectTransform::Of(processGo).Place({0.5f, 1.0f}, {0, -130}, {760, 56});
+    h.progressBar = &processGo.AddComponent<ProcessController>();
+
+    // Auto-fill: the on button with its cooldown, and the off button in its place.
+    const glm::vec2 autoFillAt{-110, kBarHeight + 130};
+    engine::Button& onButton = IconButton(world, "BtnAutoFillTestOn", root, {1.0f, 0.0f}, autoFillAt, round,
+                                          engine::Sprite{}, false);
+    auto& cooldown = onButton.gameObject().AddComponent<ButtonCooldown>();
+    cooldown.ButtonAutofill = &onButton;
+    engine::GameObject& ready = Ui(world, "GroupImg", onButton.transform());
+    engine::RectTransform::Of(ready).Stretch({25, 25}, {-25, -25});
+    AddImage(ready, engine::LoadSprite(world, "Sprites/UI/auto_fill"), kInk).raycastTarget = false;
+    cooldown.GroupImg = ready.id();
+    engine::GameObject& ring = Ui(world, "ImageCooldown", onButton.transform());
+    engine::RectTransform::Of(ring).Stretch({12, 12}, {-12, -12});
+    auto& ringImg = AddImage(ring, engine::Sprite{}, glm::vec4(kFillTint.r, kFillTint.g, kFillTint.b, 0.6f));
+    ringImg.SetType(engine::Image::Type::Filled);
+    ringImg.SetFillMethod(engine::Image::FillMethod::Radial360);
+    ringImg.SetFillAmount(0.25f);
+    ringImg.raycastTarget = false;
+    cooldown.imageCooldown = ring.id();
+    engine::GameObject& seconds = Ui(world, "TextCooldown", onButton.transform());
+    engine::RectTransform::Of(seconds).Stretch();
+    AddText(seconds, "", 64, engine::TextAnchor::MiddleCenter);
+    cooldown.textCooldown = seconds.id();
+    h.autoFillOn = &cooldown;
+    h.autoFillOff = IconButton(world, "BtnAutoFillTestOff", root, {1.0f, 0.0f}, autoFillAt, round,
+                               engine::LoadSprite(world, "Sprites/UI/pause"), false)
+                        .gameObject()
+                        .id();
+
+    // The bucket bar along the bottom: a strip that scrolls when the buckets do not fit.
+    engine::GameObject& strip = Ui(world, "ColorBucket", root);
+    auto& stripRt = engine::RectTransform::Of(strip);
+    stripRt.SetAnchors({0, 0}, {1, 0});
+    stripRt.SetPivot({0.5f, 0.0f});
+    stripRt.SetSizeDelta({0, kBarHeight});
+    stripRt.SetAnchoredPosition({0, 0});
+    strip.AddComponent<engine::RectMask2D>();
+    auto& scroll = strip.AddComponent<engine::ScrollRect>();
+    scroll.vertical = false;
+    scroll.movementType = engine::ScrollRect::MovementType::Clamped;
+    auto& buckets = strip.AddComponent<ColorBucketController>();
+    engine::GameObject& content = Ui(world, "Content", strip.transform());
+    auto& contentRt = engine::RectTransform::Of(content);
+    contentRt.SetAnchors({0, 0.5f}, {0, 0.5f});
+    contentRt.SetPivot({0, 0.5f});
+    contentRt.SetSizeDelta({ColorBucketController::kScreenWidth, kBarHeight});
+    auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 24;
+    row.padding = {30, 30, 35, 35};
+    row.childAlignment = engine::TextAnchor::MiddleCenter;
+    auto& fitter = content.AddComponent<engine::ContentSizeFitter>();
+    buckets.horizontalLayoutGroup = &row;
+    buckets.contentSizeFitter = &fitter;
+    scroll.SetContent(&contentRt);
+    for (int n = 0; n < paletteSize; ++n) {
+        engine::GameObject& b = Ui(world, "Bucket_" + std::to_string(n), content.transform(), false);
+        engine::RectTransform::Of(b).SetSizeDelta({kBucketSize, kBucketSize});
+        auto& icon = AddImage(b, round, glm::vec4(1.0f));
+        auto& button = b.AddComponent<engine::Button>();
+        auto& item = b.AddComponent<ItemColorBucket>();
+        item.imgIcon = &icon;
+        item.btnOnClick = &button;
+        buckets.ColorBucket.push_back(&item);
+    }
+    h.bucketBar = &buckets;
+
+    h.tutHandClick = Hint(world, "tut_Hand_Click", root, {0.5f, 0.5f}, {0, -300}, "Tap to colour", panel);
+    h.tutHandRotate = Hint(world, "tut_Hand_Rotate", root, {0.5f, 0.5f}, {0, -300}, "Drag to turn", panel);
+    h.tutButtonAutofill =
+        Hint(world, "tut_Button_Autofill", root, {1.0f, 0.0f}, {-380, kBarHeight + 130}, "Auto-fill", panel);
+
+    // Over everything of this canvas while a picker is open.
+    engine::GameObject& block = Ui(world, "bloeckPanel", root, false);
+    engine::RectTransform::Of(block).Stretch();
+    AddImage(block, engine::Sprite{}, glm::vec4(0, 0, 0, 0.35f));
+    h.blockPanel = block.id();
+    return h;
+}
+
+}  // namespace game
