@@ -122,6 +122,8 @@ void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeMo
     }
     if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
     isIsPlay = false;
+    // No part is current until the restore makes one so (a finished model has none).
+    dataPartChoose = DataPartChoose(-1, nullptr);
 
     if (auto* p = popupChageColorBg.Get()) p->SetModelPictures(spriteModels);
     if (auto* p = popupProcessController.Get()) p->SetModelPictures(spriteModels);

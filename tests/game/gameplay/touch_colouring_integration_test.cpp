@@ -112,6 +112,25 @@ TEST_F(TouchColouring, TwoFingersColourNothingByTouch) {
     scene.Run(0.5);
 }
 
+TEST_F(TouchColouring, ATapThenADragWalkThePlayerThroughTheTutorial) {
+    auto& s = scene.session();
+    auto shown = [&](engine::ObjectId id) { return scene.world.Resolve(id)->activeSelf(); };
+    ASSERT_TRUE(shown(s.tut_Hand_Click));
+    Tap(Empty());
+    EXPECT_FALSE(shown(s.tut_Hand_Click));
+    EXPECT_TRUE(shown(s.tut_Hand_Rotate));
+    scene.Down(0, Empty());
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        scene.Move(0, Empty() + glm::vec2(10.0f * float(i), 0.0f));
+        Frame();
+    }
+    scene.Up(0, Empty() + glm::vec2(100.0f, 0.0f));
+    Frame();
+    EXPECT_FALSE(shown(s.tut_Hand_Rotate));
+    EXPECT_TRUE(s.TutorialDone());
+}
+
 // Fingers added, moved, lifted and cancelled in any order: every marble claimed is coloured
 // exactly once, the record lists each once, and the bucket counts what is left.
 TEST_F(TouchColouring, ManyFingersInAnyOrderNeverLoseOrRepeatAMarble) {
