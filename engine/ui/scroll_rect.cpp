@@ -134,7 +134,12 @@ void ScrollRect::SetNormalizedPosition(int which, float value) {
     int a = which == 1 ? 0 : 1;
     RectTransform* c = content_.Get();
     Bounds view, content;
-    if (!c || !std::isfinite(value) || !GetBounds(view, content)) return;
+    if (!c || !std::isfinite(value)) return;
+    if (!GetBounds(view, content)) {
+        pending_[a] = value;
+        return;
+    }
+    pending_[a] = -1e30f;
     float hidden = content.size()[a] - view.size()[a];
     float wantMin = view.min[a] - value * hidden;
     float move = wantMin - content.min[a];
@@ -233,6 +238,10 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 void ScrollRect::LateUpdate() {
     RectTransform* c = content_.Get();
     if (!c) return;
+    for (int a = 0; a < 2; ++a) {
+        Bounds view, content;
+        if (pending_[a] > -1e29f && GetBounds(view, content)) SetNormalizedPosition(a == 0 ? 1 : 0, pending_[a]);
+    }
     float dt = clock().unscaledDeltaTime();
     glm::vec2 offset = CalculateOffset({0, 0});
     if (!dragging_ && (offset != glm::vec2(0.0f) || velocity_ != glm::vec2(0.0f)) && dt > 0) {

@@ -18,7 +18,8 @@ class Scrollbar;
 //
 // Normalized positions run 0..1: horizontal 0 shows the left end, vertical 0 the bottom end
 // and 1 the top. Values outside 0..1 place the content past its ends; Clamped pulls it back
-// at the next frame (or when the view is shown again), Elastic springs back.
+// at the next frame (or when the view is shown again), Elastic springs back. A position set
+// before the view was first laid out is applied after its first layout.
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -89,6 +90,8 @@ private:
     glm::vec2 prevPosition_{0.0f};
     glm::vec2 prevNormalized_{-1.0f};
     bool scrolling_ = false;
+    // A position asked for before the first layout, applied once there is one.
+    glm::vec2 pending_{-1e30f};
 };
 
 }  // namespace engine

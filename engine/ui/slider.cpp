@@ -74,6 +74,11 @@ void Slider::SetDirection(Direction d) {
 
 void Slider::SetFillRect(RectTransform* fill) {
     fill_ = fill;
+    // The fill is placed by its anchors alone; a leftover size would make it overhang.
+    if (fill) {
+        fill->SetSizeDelta({0, 0});
+        fill->SetAnchoredPosition({0, 0});
+    }
     UpdateVisuals();
 }
 

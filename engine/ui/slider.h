@@ -28,6 +28,8 @@ public:
     Direction direction() const { return direction_; }
     void SetDirection(Direction d);
 
+    // The fill's offsets are cleared: its anchors alone place it. The handle keeps its size
+    // (usually a width and no extra height).
     void SetFillRect(RectTransform* fill);
     void SetHandleRect(RectTransform* handle);
     RectTransform* fillRect() const { return fill_.Get(); }

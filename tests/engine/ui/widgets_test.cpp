@@ -203,6 +203,20 @@ TEST_F(ScrollTest, ElasticPullsBackAndAFlickCoasts) {
     EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f));
 }
 
+TEST_F(ScrollTest, APositionSetBeforeTheFirstLayoutIsKept) {
+    GameObject& view = Box("Scroll", nullptr, {0, 0}, {100, 100}, {600, 800});
+    scroll = &view.AddComponent<ScrollRect>();
+    GameObject& content = CreateUiObject(world, "Content", &view.transform());
+    RectTransform& crt = *content.GetComponent<RectTransform>();
+    crt.Place({0.5f, 1}, {0, 0}, {600, 3000});
+    scroll->SetContent(&crt);
+    scroll->SetVerticalNormalizedPosition(0.25f);  // nothing laid out yet
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.25f, 1e-3f);
+}
+
 TEST_F(ScrollTest, NormalizedPositionsAndTheWheel) {
     Build(ScrollRect::MovementType::Clamped);
     scroll->SetVerticalNormalizedPosition(0);
