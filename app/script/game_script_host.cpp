@@ -87,4 +87,6 @@ std::optional<int> GameScriptHost::MarbleIdFromHit(const engine::RaycastHit& hit
 
 int GameScriptHost::TapMarbleLayerMask() { return game::TouchLayerMask(world_); }
 
+bool GameScriptHost::TapReachesModel(glm::vec2 pixels) { return game::PointReachesModel(world_, pixels); }
+
 }  // namespace app::script

@@ -28,6 +28,7 @@ public:
     std::vector<MarbleTarget> TapMarbleTargets() override;
     std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) override;
     int TapMarbleLayerMask() override;
+    bool TapReachesModel(glm::vec2 pixels) override;
 
 private:
     // The cameras and the input measure in canvas pixels, as the platform draws them.

@@ -85,7 +85,14 @@ std::optional<JsonPath> ParseJsonPath(std::string_view text, std::string* error)
                                        "\" in path \"" + path.text + "\"");
             size_t start = i;
             while (i < text.size() && IsNameChar(text[i])) ++i;
-            path.steps.push_back({std::string(text.substr(start, i - start)), {}});
+            std::string name(text.substr(start, i - start));
+            if (name == "#") {
+                if (i != text.size()) return fail("# must be the last step of path \"" + path.text + "\"");
+                if (path.steps.empty()) return fail("# needs something to count in path \"" + path.text + "\"");
+                path.length = true;
+            } else {
+                path.steps.push_back({std::move(name), {}});
+            }
             needName = false;
         } else {
             return fail("unexpected '" + std::string(1, c) + "' in path \"" + path.text + "\"");
@@ -95,15 +102,15 @@ std::optional<JsonPath> ParseJsonPath(std::string_view text, std::string* error)
     return path;
 }
 
-const nlohmann::ordered_json* FindJsonPath(const nlohmann::ordered_json& root, const JsonPath& path,
-                                           std::string* error) {
+std::optional<nlohmann::ordered_json> FindJsonPath(const nlohmann::ordered_json& root, const JsonPath& path,
+                                                   std::string* error) {
     const nlohmann::ordered_json* at = &root;
     for (size_t i = 0; i < path.steps.size(); ++i) {
         const auto& step = path.steps[i];
         if (step.index) {
             if (!at->is_array()) {
                 if (error) *error = StepText(path, i) + " is " + at->type_name() + ", not an array";
-                return nullptr;
+                return std::nullopt;
             }
             int64_t size = int64_t(at->size());
             int64_t index = *step.index < 0 ? size + *step.index : *step.index;
@@ -113,13 +120,13 @@ const nlohmann::ordered_json* FindJsonPath(const nlohmann::ordered_json& root, c
                              (size == 1 ? " entry" : " entries") + ", no [" +
                              std::to_string(*step.index) + "]";
                 }
-                return nullptr;
+                return std::nullopt;
             }
             at = &(*at)[size_t(index)];
         } else {
             if (!at->is_object()) {
                 if (error) *error = StepText(path, i) + " is " + at->type_name() + ", not an object";
-                return nullptr;
+                return std::nullopt;
             }
             auto it = at->find(step.key);
             if (it == at->end()) {
@@ -127,12 +134,16 @@ const nlohmann::ordered_json* FindJsonPath(const nlohmann::ordered_json& root, c
                     *error = "no \"" + step.key + "\" in " + StepText(path, i) + " (it has " +
                              KeysOf(*at) + ")";
                 }
-                return nullptr;
+                return std::nullopt;
             }
             at = &*it;
         }
     }
-    return at;
+    if (!path.length) return *at;
+    if (at->is_array() || at->is_object()) return nlohmann::ordered_json(at->size());
+    if (at->is_string()) return nlohmann::ordered_json(at->get_ref<const std::string&>().size());
+    if (error) *error = StepText(path, path.steps.size()) + " is " + at->type_name() + ", which has no length";
+    return std::nullopt;
 }
 
 }  // namespace app::script

@@ -61,6 +61,8 @@ public:
     virtual std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) = 0;
     // The layers the game's touch ray may hit.
     virtual int TapMarbleLayerMask() = 0;
+    // Whether a finger going down at this pixel would reach the model (not a button).
+    virtual bool TapReachesModel(glm::vec2 pixels) = 0;
 };
 
 }  // namespace app::script

@@ -13,6 +13,11 @@
 #include "engine/scene/camera.h"
 #include "engine/store/pref_store.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace app::script {
 
@@ -60,6 +65,43 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
         return false;
     }
     return true;
+}
+
+// Where the path leaves the scene, and what is there instead.
+std::string MissingObject(engine::World& world, const std::string& path) {
+    std::string found;
+    engine::GameObject* at = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string prefix = path.substr(0, slash == std::string::npos ? path.size() : slash);
+        engine::GameObject* next = world.FindByPath(prefix);
+        if (!next) break;
+        at = next;
+        found = prefix;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    std::vector<std::string> names;
+    if (at) {
+        for (engine::Transform* child : at->transform().children()) names.push_back(child->gameObject().name());
+    } else {
+        for (engine::GameObject* root : world.Roots()) names.push_back(root->name());
+    }
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < 16; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > 16) list += ", ...";
+    if (list.empty()) list = "nothing";
+    return "no such object; " + (at ? found + " holds " : std::string("the scene's roots are ")) + list;
+}
+
+std::string InactiveReason(engine::GameObject& go) {
+    for (engine::Transform* t = &go.transform(); t; t = t->parent()) {
+        if (!t->gameObject().activeSelf()) {
+            return t == &go.transform() ? "it is inactive" : t->gameObject().Path() + " is inactive";
+        }
+    }
+    return "inactive";
 }
 
 }  // namespace
@@ -125,29 +167,42 @@ void ScriptRunner::RunFrames(int64_t count) {
     }
 }
 
+// The reference canvas fits the screen whole, scaled the same on both axes and centred, as
+// the UI's canvases fit it; y turns from down (script) to up (input).
 glm::vec2 ScriptRunner::ToPixels(glm::vec2 p) const {
-    glm::vec2 size = host_.canvasPixels();
-    return {p.x * size.x / 1080.0f, (1920.0f - p.y) * size.y / 1920.0f};
+    glm::vec2 size = glm::max(host_.canvasPixels(), glm::vec2(1.0f));
+    float scale = std::min(size.x / kReferenceWidth, size.y / kReferenceHeight);
+    glm::vec2 offset = (size - glm::vec2(kReferenceWidth, kReferenceHeight) * scale) * 0.5f;
+    return offset + glm::vec2(p.x, kReferenceHeight - p.y) * scale;
 }
 
 glm::vec2 ScriptRunner::ToCanvas(glm::vec2 px) const {
-    glm::vec2 size = host_.canvasPixels();
-    return {px.x * 1080.0f / size.x, 1920.0f - px.y * 1920.0f / size.y};
+    glm::vec2 size = glm::max(host_.canvasPixels(), glm::vec2(1.0f));
+    float scale = std::min(size.x / kReferenceWidth, size.y / kReferenceHeight);
+    glm::vec2 offset = (size - glm::vec2(kReferenceWidth, kReferenceHeight) * scale) * 0.5f;
+    glm::vec2 c = (px - offset) / scale;
+    return {c.x, kReferenceHeight - c.y};
 }
 
 void ScriptRunner::Pointer(engine::PointerEvent::Type type, int id, glm::vec2 canvasPoint) {
+    PointerAtPixels(type, id, ToPixels(canvasPoint));
+}
+
+void ScriptRunner::PointerAtPixels(engine::PointerEvent::Type type, int id, glm::vec2 pixels) {
     engine::PointerEvent e;
     e.type = type;
     e.id = id;
-    e.position = ToPixels(canvasPoint);
+    e.position = pixels;
     host_.Feed(e);
 }
 
-void ScriptRunner::DoTap(glm::vec2 at, double holdSeconds) {
+void ScriptRunner::DoTap(glm::vec2 at, double holdSeconds) { DoTapAtPixels(ToPixels(at), holdSeconds); }
+
+void ScriptRunner::DoTapAtPixels(glm::vec2 pixels, double holdSeconds) {
     using Type = engine::PointerEvent::Type;
-    Pointer(Type::Down, kPrimaryPointer, at);
+    PointerAtPixels(Type::Down, kPrimaryPointer, pixels);
     RunFrames(std::max<int64_t>(1, FramesFor(holdSeconds)));
-    Pointer(Type::Up, kPrimaryPointer, at);
+    PointerAtPixels(Type::Up, kPrimaryPointer, pixels);
     RunFrames(1);
 }
 
@@ -203,6 +258,7 @@ void ScriptRunner::DoTapMarble() {
     if (!camera) throw Failure{kExitExpectFailed, "tap_marble: no camera shows the model"};
     auto& physics = host_.world().Get<engine::Physics>();
     int mask = host_.TapMarbleLayerMask();
+    int covered = 0;
     for (const MarbleTarget& target : targets) {
         glm::vec3 screen = camera->WorldToScreenPoint(target.worldPosition);
         if (screen.z <= camera->nearClipPlane) continue;
@@ -217,11 +273,17 @@ void ScriptRunner::DoTapMarble() {
         // The camera draws into the whole canvas, so its pixels are the input's pixels.
         glm::vec2 size = host_.canvasPixels();
         point *= size / glm::vec2(float(camera->pixelWidth()), float(camera->pixelHeight()));
-        DoTap(ToCanvas(point), 0);
+        // A button over the marble would take the finger.
+        if (!host_.TapReachesModel(point)) {
+            ++covered;
+            continue;
+        }
+        DoTapAtPixels(point, 0);
         return;
     }
-    throw Failure{kExitExpectFailed, "tap_marble: " + std::to_string(targets.size()) +
-                                         " uncoloured marbles of the selected colour, none visible"};
+    std::string why = std::to_string(targets.size()) + " uncoloured marbles of the selected colour, none visible";
+    if (covered > 0) why += " (" + std::to_string(covered) + " behind the interface)";
+    throw Failure{kExitExpectFailed, "tap_marble: " + why};
 }
 
 void ScriptRunner::DoOpen(const Open& open) {
@@ -232,7 +294,38 @@ void ScriptRunner::DoOpen(const Open& open) {
 }
 
 void ScriptRunner::DoPress(const std::string& path) {
-    throw Failure{kExitFailure, "press " + path + ": this build has no user interface to press"};
+    engine::World& world = host_.world();
+    engine::GameObject* go = world.FindByPath(path);
+    auto fail = [&](int code, const std::string& why) { return Failure{code, "press " + path + ": " + why}; };
+    if (!go) throw fail(kExitBadScript, MissingObject(world, path));
+    if (!go->activeInHierarchy()) throw fail(kExitExpectFailed, "it is not shown (" + InactiveReason(*go) + ")");
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button) throw fail(kExitBadScript, "it is not a button");
+    if (!button->isActiveAndEnabled() || !button->IsInteractable()) {
+        throw fail(kExitExpectFailed, "it is not interactable");
+    }
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    auto* canvas = go->GetComponentInParent<engine::Canvas>();
+    if (!rect || !canvas) throw fail(kExitBadScript, "it is on no canvas");
+    // What the screen shows now, so the check below sees the frame the player sees.
+    auto& ui = world.Get<engine::UiSystem>();
+    ui.Refresh();
+    auto corners = rect->CanvasCorners();
+    glm::vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    glm::vec2 pixels = canvas->CanvasToScreen(centre);
+    glm::vec2 size = host_.canvasPixels();
+    if (pixels.x < 0 || pixels.y < 0 || pixels.x >= size.x || pixels.y >= size.y) {
+        throw fail(kExitExpectFailed, "its centre is off the screen");
+    }
+    engine::GameObject* top = ui.RaycastScreen(pixels).object;
+    engine::GameObject* taker = top ? engine::EventSystem::FindHandler<engine::IPointerClickHandler>(top) : nullptr;
+    if (taker != go) {
+        throw fail(kExitExpectFailed, top ? "it is covered by " + top->Path() : "nothing there takes a tap");
+    }
+    bool clicked = false;
+    auto listening = button->onClick.Connect([&clicked] { clicked = true; });
+    DoTapAtPixels(pixels, 0);
+    if (!clicked) throw fail(kExitExpectFailed, "the tap did not click it");
 }
 
 nlohmann::ordered_json ScriptRunner::Dump() {
@@ -273,7 +366,7 @@ void ScriptRunner::DoDump(const std::string& file) {
 void ScriptRunner::DoExpect(const Expect& expect) {
     nlohmann::ordered_json dump = Dump();
     std::string error;
-    const auto* value = FindJsonPath(dump, expect.path, &error);
+    auto value = FindJsonPath(dump, expect.path, &error);
     std::string wanted = expect.path.text + " " + std::string(ToString(expect.expectation.op)) + " " +
                          Abbreviate(expect.expectation.value);
     if (!value) throw Failure{kExitExpectFailed, "expected " + wanted + ", but " + error};

@@ -33,6 +33,8 @@ public:
     static constexpr size_t kLogLines = 50;
     // The two fingers of a pinch stay this far apart at most, centred on the canvas.
     static constexpr float kPinchMaxSpan = 1000;
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kReferenceHeight = 1920;
 
     ScriptRunner(ScriptHost& host, const engine::LogCapture* log) : host_(host), log_(log) {}
 
@@ -56,7 +58,9 @@ private:
     void RunFrames(int64_t count);
     static int64_t FramesFor(double seconds);
     void Pointer(engine::PointerEvent::Type type, int id, glm::vec2 canvasPoint);
+    void PointerAtPixels(engine::PointerEvent::Type type, int id, glm::vec2 pixels);
     void DoTap(glm::vec2 at, double holdSeconds);
+    void DoTapAtPixels(glm::vec2 pixels, double holdSeconds);
     void DoDrag(glm::vec2 from, glm::vec2 to, double seconds);
     void DoPinch(double scale, double seconds);
     void DoKey(const std::string& name);

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/part_the_model.h"
 #include "game/scenes/game_scene.h"
@@ -43,6 +44,18 @@ std::optional<int> MarbleIdFromHit(engine::World& world, const engine::RaycastHi
 int TouchLayerMask(engine::World& world) {
     GamePlayController* session = ActiveSession(world);
     return session ? session->mask : engine::kAllLayers;
+}
+
+}  // namespace game
+
+namespace game {
+
+bool PointReachesModel(engine::World& world, glm::vec2 screenPoint) {
+    if (!ActiveSession(world)) return false;
+    const GameSceneObjects* scene = FindGameScene(world);
+    InputController* area = scene ? scene->inputArea.Get() : nullptr;
+    if (!area || !area->isActiveAndEnabled()) return false;
+    return !area->isOverOtherUi || !area->isOverOtherUi(screenPoint);
 }
 
 }  // namespace game

@@ -27,5 +27,8 @@ std::vector<TapTarget> TapTargets(engine::World& world);
 std::optional<int> MarbleIdFromHit(engine::World& world, const engine::RaycastHit& hit);
 // The layers the session's touch ray may hit.
 int TouchLayerMask(engine::World& world);
+// Whether a finger going down at this screen point (pixels, origin bottom left) is the
+// input area's, so it can colour: false over another element or without a session.
+bool PointReachesModel(engine::World& world, glm::vec2 screenPoint);
 
 }  // namespace game

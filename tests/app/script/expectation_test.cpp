@@ -72,6 +72,11 @@ TEST(Expectation, EvaluatesAgainstADump) {
         {"save", "!contains", "Date", true},
         {"save[\"odd.key\"]", "==", "x", true},
         {"session.buckets", "contains", "{\"count\": 0, \"colour\": 5}", true},
+        {"session.buckets.#", "==", "2", true},
+        {"session.autoFill.#", "==", "2", true},
+        {"session.model.#", "==", "11", true},
+        {"popups.#", "==", "0", true},
+        {"log.#", ">", "1", true},
         {"scene", "contains", "1", false},  // a number contains nothing
         {"session.model", "<", "3", false},  // a string is not ordered
     };
@@ -81,8 +86,8 @@ TEST(Expectation, EvaluatesAgainstADump) {
         ASSERT_TRUE(path) << c.path << ": " << error;
         auto e = ParseExpectation(c.op, c.value, &error);
         ASSERT_TRUE(e) << c.value << ": " << error;
-        const Json* actual = FindJsonPath(Sample(), *path, &error);
-        ASSERT_NE(actual, nullptr) << c.path << ": " << error;
+        auto actual = FindJsonPath(Sample(), *path, &error);
+        ASSERT_TRUE(actual) << c.path << ": " << error;
         auto outcome = Evaluate(*actual, *e);
         EXPECT_EQ(outcome.holds, c.holds) << c.path << " " << c.op << " " << c.value;
         if (!outcome.holds) {
@@ -105,12 +110,13 @@ TEST(JsonPath, SaysWhereAPathLeavesTheDump) {
         {"scene.x", "scene is number, not an object"},
         {"session[0]", "session is object, not an array"},
         {"session.autoFill.timer", "no \"timer\" in session.autoFill (it has on, cooldown)"},
+        {"scene.#", "scene is number, which has no length"},
     };
     for (const auto& c : cases) {
         auto path = ParseJsonPath(c.path);
         ASSERT_TRUE(path) << c.path;
         std::string error;
-        EXPECT_EQ(FindJsonPath(Sample(), *path, &error), nullptr) << c.path;
+        EXPECT_FALSE(FindJsonPath(Sample(), *path, &error)) << c.path;
         EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.path << "\n  message: " << error;
     }
 }

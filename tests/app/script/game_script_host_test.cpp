@@ -7,6 +7,11 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace app::script {
 namespace {
@@ -85,6 +90,86 @@ TEST_F(GameScriptHostTest, HeadlessHasNoScreenshot) {
     std::string error;
     EXPECT_FALSE(host_.Screenshot("x.png", error));
     EXPECT_NE(error.find("window"), std::string::npos);
+}
+
+// `press` taps a button's centre through the input, like a finger, and fails clearly when a
+// player could not press it.
+class PressTest : public GameScriptHostTest {
+protected:
+    PressTest() {
+        world_.Get<engine::EventSystem>();
+        auto& canvasGo = engine::CreateUiObject(world_, "Canvas");
+        canvasGo.AddComponent<engine::Canvas>();
+        hud_ = &engine::CreateUiObject(world_, "Hud", &canvasGo.transform());
+        hud_->GetComponent<engine::RectTransform>()->Stretch();
+        back_ = &MakeButton("BtnBack", hud_, {100, 1800});
+        MakeButton("BtnOff", hud_, {900, 1800}).SetInteractable(false);
+        auto& hidden = engine::CreateUiObject(world_, "Popup", &canvasGo.transform());
+        hidden.SetActive(false);
+        MakeButton("BtnOk", &hidden, {540, 960});
+        auto& label = engine::CreateUiObject(world_, "Label", &hud_->transform());
+        label.GetComponent<engine::RectTransform>()->Place({0, 0}, {540, 100}, {100, 100});
+        back_->onClick.ConnectForever([this] { ++clicks_; });
+    }
+    engine::Button& MakeButton(const std::string& name, engine::GameObject* parent, glm::vec2 at) {
+        auto& go = engine::CreateUiObject(world_, name, &parent->transform());
+        go.GetComponent<engine::RectTransform>()->Place({0, 0}, at, {160, 120});
+        go.AddComponent<engine::Image>();
+        return go.AddComponent<engine::Button>();
+    }
+    void Cover() {
+        auto& cover = engine::CreateUiObject(world_, "Cover", &hud_->transform());
+        cover.GetComponent<engine::RectTransform>()->Stretch();
+        cover.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.5f});
+    }
+
+    engine::GameObject* hud_;
+    engine::Button* back_;
+    int clicks_ = 0;
+};
+
+TEST_F(PressTest, PressesTheButtonThroughTheInput) {
+    ASSERT_EQ(Run("frames 1\npress Canvas/Hud/BtnBack").exitCode, kExitOk);
+    EXPECT_EQ(clicks_, 1);
+    // The finger went down at the button's centre: its corner at 100, 1800 plus half its
+    // 160x120 size, in canvas units, on a half-size screen.
+    bool sawDown = false;
+    for (auto& f : probe_->frames) {
+        if (f.down) {
+            sawDown = true;
+            EXPECT_EQ(f.mouse, glm::vec2(90, 930));
+        }
+    }
+    EXPECT_TRUE(sawDown);
+}
+
+TEST_F(PressTest, SaysWhyAButtonCannotBePressed) {
+    struct Case {
+        const char* line;
+        int exitCode;
+        const char* messagePart;
+    } cases[] = {
+        {"press Canvas/Hud/BtnBak", kExitBadScript, "no such object; Canvas/Hud holds BtnBack, BtnOff, Label"},
+        {"press Menu/Btn", kExitBadScript, "the scene's roots are probe, Canvas"},
+        {"press Canvas/Popup/BtnOk", kExitExpectFailed, "not shown (Canvas/Popup is inactive)"},
+        {"press Canvas/Hud/BtnOff", kExitExpectFailed, "not interactable"},
+        {"press Canvas/Hud/Label", kExitBadScript, "not a button"},
+    };
+    for (auto& c : cases) {
+        auto outcome = Run(c.line);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(c.messagePart), std::string::npos) << c.line << ": " << outcome.message;
+    }
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(PressTest, ACoveredButtonIsNotPressed) {
+    Cover();
+    auto outcome = Run("frames 1\npress Canvas/Hud/BtnBack");
+    EXPECT_EQ(outcome.exitCode, kExitExpectFailed);
+    EXPECT_NE(outcome.message.find("covered by Canvas/Hud/Cover"), std::string::npos) << outcome.message;
+    EXPECT_EQ(clicks_, 0);
+    EXPECT_TRUE(probe_->frames.size() == 1 && !probe_->frames[0].down);  // no finger went down
 }
 
 }  // namespace

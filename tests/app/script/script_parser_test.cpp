@@ -114,6 +114,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
         {"expect save.KeyTut == true  # set by the welcome screen",
          MakeExpect("save.KeyTut", CompareOp::Equal, true)},
         {"expect session == null", MakeExpect("session", CompareOp::Equal, nullptr)},
+        {"expect session.buckets.# >= 2", MakeExpect("session.buckets.#", CompareOp::GreaterEqual, 2)},
         {"expect log contains a line with spaces",
          MakeExpect("log", CompareOp::Contains, "a line with spaces")},
         {"quit", Quit{}},
@@ -186,6 +187,9 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
         {"expect a[1 == 1", "missing ]"},
         {"expect a. == 1", "ends with a dot"},
         {"expect a[0]b == 1", "missing . before"},
+        {"expect a.#.b == 1", "# must be the last step"},
+        {"expect # == 1", "at least 3 arguments"},  // a word starting with # is a comment
+        {"expect \"#\" == 1", "# needs something to count"},
         {"quit now", "quit takes 0 arguments"},
     };
     for (const auto& c : cases) {

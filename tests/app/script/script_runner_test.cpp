@@ -55,6 +55,7 @@ public:
         return std::nullopt;
     }
     int TapMarbleLayerMask() override { return engine::kAllLayers; }
+    bool TapReachesModel(glm::vec2 pixels) override { return pixels.x >= uiCoversLeftOf; }
 
     std::vector<engine::PointerEvent> Pointers() const {
         std::vector<engine::PointerEvent> out;
@@ -72,6 +73,7 @@ public:
     nlohmann::ordered_json gameState = nlohmann::ordered_json::object();
     std::vector<std::string> opened;
     std::vector<MarbleTarget> targets;
+    float uiCoversLeftOf = 0;  // pixels left of this are under a button
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -327,6 +329,27 @@ TEST_F(TapMarbleTest, FailsWhenNothingCanBeSeen) {
     EXPECT_TRUE(host_.fed.empty());
     host_.targets.clear();
     EXPECT_EQ(RunText("tap_marble").exitCode, kExitExpectFailed);
+}
+
+}  // namespace
+}  // namespace app::script
+
+namespace app::script {
+namespace {
+
+TEST_F(TapMarbleTest, SkipsMarblesUnderTheInterface) {
+    host_.targets = {side_, near_};
+    // The side marble is right of the middle, the near one in it: cover the left part only.
+    host_.uiCoversLeftOf = 280;
+    ASSERT_EQ(RunText("tap_marble").exitCode, kExitOk);
+    auto& down = std::get<engine::PointerEvent>(host_.fed[0].event);
+    EXPECT_GE(down.position.x, 280);
+    host_.fed.clear();
+    host_.uiCoversLeftOf = 1e9f;
+    auto outcome = RunText("tap_marble");
+    EXPECT_EQ(outcome.exitCode, kExitExpectFailed);
+    EXPECT_NE(outcome.message.find("2 behind the interface"), std::string::npos) << outcome.message;
+    EXPECT_TRUE(host_.fed.empty());
 }
 
 }  // namespace
