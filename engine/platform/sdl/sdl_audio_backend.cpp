@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 constexpr int kChannels = 16;
+// A burst of the same sound (marbles landing in quick succession) would sum past full scale
+// and crackle; beyond this many at once, the oldest copy makes way.
+constexpr size_t kMaxSameClip = 3;
 int MixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) + 0.5f); }
 }  // namespace
 
@@ -69,13 +72,22 @@ bool SdlAudioBackend::LoadMusic(const std::string& clip, const std::string& file
 void SdlAudioBackend::PlayEffect(const std::string& clip, float volume) {
     auto it = effects_.find(clip);
     if (it == effects_.end()) return;
-    // Pick the channel first so its volume is set before the sound starts.
-    int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) channel = Mix_GroupOldest(-1);
+    Mix_Chunk* chunk = it->second;
+    std::deque<int>& voices = voices_[clip];
+    std::erase_if(voices, [chunk](int ch) { return !Mix_Playing(ch) || Mix_GetChunk(ch) != chunk; });
+    int channel = -1;
+    if (voices.size() >= kMaxSameClip) {
+        channel = voices.front();
+        voices.pop_front();
+    } else {
+        // Pick the channel first so its volume is set before the sound starts.
+        channel = Mix_GroupAvailable(-1);
+        if (channel < 0) channel = Mix_GroupOldest(-1);
+    }
     if (channel < 0) return;
     Mix_HaltChannel(channel);
     Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, it->second, 0);
+    if (Mix_PlayChannel(channel, chunk, 0) >= 0) voices.push_back(channel);
 }
 
 void SdlAudioBackend::StopEffects() { Mix_HaltChannel(-1); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ private:
     SdlAudioBackend() = default;
 
     std::map<std::string, Mix_Chunk*> effects_;
+    std::map<std::string, std::deque<int>> voices_;  // channels each clip plays on, oldest first
     std::map<std::string, _Mix_Music*> music_;
     std::string description_;
 };
