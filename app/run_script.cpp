@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "game/scenes/game_start.h"
 
 namespace app {
 
@@ -72,7 +73,8 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
         if (int failed = SetUpWorld(world, options, *platform)) return failed;
-        world.LoadScene(0);
+        // A script starts where a player does: on the catalogue when the game has content.
+        world.LoadScene(game::StartSceneIndex(world));
         s::GameScriptHost host(world, *platform, !options.headless);
         s::ScriptRunner runner(host, &log);
         outcome = runner.Run(parsed.script);

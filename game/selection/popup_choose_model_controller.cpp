@@ -53,6 +53,8 @@ void PopupChooseModelController::SetUp() {
     DataProgressModels = std::move(result.record);
     recordCreated = result.created;
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
+    engine::Log().info("catalogue screen ready: {} categories, record {}", assetCatergory.Catergorys.size(),
+                       recordCreated ? "created" : "loaded");
 }
 
 void PopupChooseModelController::ShowListModel(game::TypeCatergory catergory) {

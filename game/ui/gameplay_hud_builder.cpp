@@ -50,11 +50,11 @@ engine::GameObject& Banner(engine::World& world, engine::Transform* parent, cons
 // Home and play-again buttons of the won and finished groups.
 void EndButtons(engine::World& world, engine::Transform* parent, engine::Handle<PopupUIGamePlay> hud,
                 engine::ObjectId* home) {
-    engine::GameObject& h = TextButton(world, parent, "BtnHome", "Home", colors::kTeal, {0.5f, 0}, {-230, 420},
+    engine::GameObject& h = TextButton(world, parent, "BtnHome", "Home", colors::kTeal, {0.5f, 0}, {-230, 90},
                                        {400, 150}, [hud] {
                                            if (auto* s = hud.Get()) s->OnClickBtnBack();
                                        });
-    TextButton(world, parent, "BtnReplay", "Play again", colors::kPink, {0.5f, 0}, {230, 420}, {400, 150}, [hud] {
+    TextButton(world, parent, "BtnReplay", "Play again", colors::kPink, {0.5f, 0}, {230, 90}, {400, 150}, [hud] {
         if (auto* s = hud.Get()) s->OnClickBtnRepPlay();
     });
     if (home) *home = h.id();
@@ -167,24 +167,25 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
         }
     }
     if (ColorBucketController* buckets = scene.bucketBar.Get()) {
-        if (engine::GameObject* go = Adopt(world, buckets->gameObject().id(), tray.transform())) {
+        if (engine::GameObject* go = Adopt(world, buckets->gameObject().id(), play.transform())) {
             auto& rt = Rt(*go);
             rt.SetAnchors({0, 0}, {1, 0});
             rt.SetPivot({0.5f, 0});
             rt.SetSizeDelta({0, 220});
-            rt.SetAnchoredPosition({0, 24});
+            rt.SetAnchoredPosition({0, 40});
         }
     }
     if (ButtonCooldown* on = scene.autoFillOn.Get()) {
-        if (engine::GameObject* go = Adopt(world, on->gameObject().id(), root.transform()))
+        if (engine::GameObject* go = Adopt(world, on->gameObject().id(), play.transform()))
             Rt(*go).Place({1, 0}, {-40, kTrayHeight + 40}, {kButton, kButton});
     }
-    if (engine::GameObject* go = Adopt(world, scene.autoFillOff, root.transform()))
+    if (engine::GameObject* go = Adopt(world, scene.autoFillOff, play.transform()))
         Rt(*go).Place({1, 0}, {-40, kTrayHeight + 40}, {kButton, kButton});
     if (session) {
         session->BtnScale = viewReset.id();
+        // The hints keep the places the session gave them.
         for (engine::ObjectId id : {session->tut_Hand_Click, session->tut_Hand_Rotate, session->tut_Button_Autofill})
-            if (engine::GameObject* go = Adopt(world, id, root.transform())) Rt(*go).Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+            Adopt(world, id, play.transform());
     }
 
     // Won: the banner, home and play again.
@@ -204,6 +205,9 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
                });
     finished.SetActive(false);
     hud.GroupUIWinWhenOpenModel = finished.id();
+
+    // The session's blocking panel lies over the HUD's controls, under its popups.
+    if (session) Adopt(world, session->bloeckPanel, root.transform());
 
     // The tips popup: one page with its own close button.
     engine::GameObject& tips = Filling(world, &root.transform(), "PopupTuT");

@@ -12,6 +12,9 @@
 #include "game/data/key_save_manager.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
+#include "game/gameplay/item_color_bucket.h"
+#include "game/model/marbles.h"
+#include "game/model/part_the_model.h"
 #include "game/gameplay/reward_popup.h"
 #include "game/model/model_controller.h"
 #include "game/selection/popup_choose_model_controller.h"
@@ -379,6 +382,32 @@ TEST_F(HudTest, TouchTargetsAreAtLeast120Units) {
         EXPECT_GE(c[2].x - c[0].x, 120.0f) << button;
         EXPECT_GE(c[2].y - c[0].y, 120.0f) << button;
     }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(HudTest, ATapOnTheModelColoursItDespiteTheHudAboveIt) {
+    Build({{{TC::Vehicle, {TM::Car}}}, {}, {}, {}, 2, 6});
+    Open();
+    GamePlayController& s = scene->session();
+    PartTheModel* part = s.CurrentPart();
+    ASSERT_TRUE(part);
+    ItemColorBucket* bucket = s.SelectedBucket();
+    ASSERT_TRUE(bucket);
+    const int before = bucket->Quantity;
+    const Marbles* target = nullptr;
+    for (const Marbles& m : part->MarblesList)
+        if (m.Number == bucket->Number && !m.isFillColor) target = &m;
+    ASSERT_TRUE(target);
+    const glm::vec3 w = part->transform().TransformPoint(target->localPosition());
+    const glm::vec3 screen = scene->camera().WorldToScreenPoint(w);
+    scene->TapScreen(glm::vec2(screen));
+    scene->Run(1.0);
+    EXPECT_LT(bucket->Quantity, before);
 }
 
 }  // namespace
