@@ -58,7 +58,8 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
             engine::FixedStepLoop loop(world);
             // An autoplay runs until its model is done, within a bound so nothing hangs.
             int64_t frames = options.frames > 0 ? options.frames : autoplay ? game::AutoplayFrameBudget(world) : 1;
-            loop.Run(frames, done);
+            const int64_t ran = loop.Run(frames, done);
+            if (autoplay) engine::Log().info("autoplay: {} after {} frames", done && done() ? "done" : "stopped", ran);
             if (done && options.frames <= 0 && !done()) {
                 std::cerr << "marbles: " << options.autoplay << " was not finished after " << frames << " frames\n";
                 code = 1;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/log/log.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/gameplay/item_color_bucket.h"
 
 namespace game {
@@ -63,6 +64,12 @@ void ColorBucketController::ShowColorBucket(const std::shared_ptr<ColourIdTable>
                 if (auto* bar = self.Get()) bar->ChangeColorBucket();
             },
             true);
+    }
+    // The part's colours were moved to the front: show the front of the bar.
+    if (auto* fitter = contentSizeFitter.Get()) {
+        auto& rt = engine::RectTransform::Of(fitter->gameObject());
+        rt.SetAnchoredPosition({0.0f, rt.anchoredPosition().y});
+        if (auto* scroll = GetComponent<engine::ScrollRect>()) scroll->StopMovement();
     }
     ChangeColorBucket();
 }

@@ -147,7 +147,8 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 24;
     row.padding = {30, 30, 35, 35};
-    row.childAlignment = engine::TextAnchor::MiddleCenter;
+    // From the left edge, so the front of the bar is where it starts.
+    row.childAlignment = engine::TextAnchor::MiddleLeft;
     auto& fitter = content.AddComponent<engine::ContentSizeFitter>();
     buckets.horizontalLayoutGroup = &row;
     buckets.contentSizeFitter = &fitter;
