@@ -1,6 +1,7 @@
 // The play session in the real game scene, driven by fill steps and the clock: parts handing
 // over with their bucket counts, leaving and reopening, replay, auto-fill to the end, the
 // falling marbles' throwing points, the tutorial hints and when the record is written.
+#include <functional>
 #include <set>
 
 #include "engine/pool/object_pool.h"
@@ -208,13 +209,37 @@ TEST_F(SessionFlow, LeavingWithMarblesInTheAirKeepsThemAndReturnsTheFallingMarbl
     EXPECT_EQ(Selected(), 2);
 }
 
-TEST_F(SessionFlow, LosingFocusWritesTheRecordIncludingMarblesInTheAir) {
-    scene.Open(TypeModel::Car);
-    scene.Run(1.0);
-    scene.Run(2.5);  // let the opening write age
-    Tap();
-    scene.world.SendApplicationFocus(false);
-    EXPECT_EQ(StoredIds(0), (std::vector<int>{0}));
+// Losing focus, going to the background and quitting each write the record at once,
+// including marbles whose falling marbles are still in the air.
+TEST_F(SessionFlow, AppEventsWriteTheRecordIncludingMarblesInTheAir) {
+    const std::vector<std::pair<const char*, std::function<void(engine::World&)>>> events = {
+        {"focus lost", [](engine::World& w) { w.SendApplicationFocus(false); }},
+        {"paused", [](engine::World& w) { w.SendApplicationPause(true); }},
+        {"quit", [](engine::World& w) { w.SendApplicationQuit(); }},
+    };
+    SessionScene big{{{TypeModel::Car, MakeLargeModel("Car", 40, 1)}}};
+    auto stored = [&] {
+        auto r = ProgressRecordStore::Load(big.world.Get<engine::SaveStore>());
+        return r->FindModel(TypeCatergory::Vehicle, TypeModel::Car)->DataPartTheModel.Find(TypePart::Part_1)->get()->listIdMarblesFillColor.size();
+    };
+    auto tap = [&] {
+        big.session().StartRoutine(big.session().FillColorAuto(true));
+        big.Run(0.05);
+    };
+    big.Open(TypeModel::Car);
+    big.Run(1.0);
+    size_t thrown = 0;
+    for (const auto& [name, send] : events) {
+        // The first marble after a quiet spell is written at once; the next one waits up to
+        // 2 s, unless an event writes it sooner.
+        big.Run(2.5);
+        tap();
+        tap();
+        thrown += 2;
+        ASSERT_LT(stored(), thrown) << name;
+        send(big.world);
+        EXPECT_EQ(stored(), thrown) << name;
+    }
 }
 
 TEST_F(SessionFlow, TheTutorialAdvancesAtPartChangesWithoutTouches) {
