@@ -23,11 +23,12 @@ TEST_F(LifecycleTest, CallbacksRunInTheContractOrder) {
     world_.Tick(0.016);
     EXPECT_EQ(journal_.lines, (Lines{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
     journal_.Clear();
+    ObjectId id = go.id();
     world_.Destroy(go);
     EXPECT_TRUE(journal_.lines.empty()) << "destroy waits for the end of the frame";
     world_.Tick(0.016);
     EXPECT_EQ(journal_.lines, (Lines{"a.OnDisable", "a.OnDestroy"}));
-    EXPECT_EQ(world_.Resolve(go.id()), nullptr);
+    EXPECT_EQ(world_.Resolve(id), nullptr);
 }
 
 TEST_F(LifecycleTest, AnInactiveObjectWakesWhenFirstActivatedAndStartsBeforeItsFirstUpdate) {

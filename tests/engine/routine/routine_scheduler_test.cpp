@@ -131,6 +131,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheOwnerIsDisabledDeactivatedOrDestroyed) {
         World world;
         Runner& r = world.CreateObject("r").AddComponent<Runner>();
         auto frames = r.frames;
+        ComponentId id = r.id();
         r.StartRoutine(r.Steps("s", 100, 0.1, false));
         r.StartRoutine(r.Outer());
         world.Tick(0.1);
@@ -139,7 +140,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheOwnerIsDisabledDeactivatedOrDestroyed) {
         for (int i = 0; i < 5; ++i) world.Tick(0.1);
         EXPECT_EQ(*frames, 0) << c.name;
         EXPECT_EQ(world.routines().Count(), 0u) << c.name;
-        if (world.Resolve(r.id())) {
+        if (world.Resolve(id)) {  // still there: nothing more ran
             EXPECT_EQ(r.steps.size(), before) << c.name;
         }
     }
@@ -153,13 +154,20 @@ TEST_F(RoutineTest, ARoutineDueInTheFrameItsOwnerIsMarkedForDestroyNeverResumes)
             victim = nullptr;
         }
     };
-    Runner& r = world_.CreateObject("r").AddComponent<Runner>();
-    auto frames = r.frames;
-    r.StartRoutine(r.Steps("s", 3, 0.1, false));
-    world_.CreateObject("killer").AddComponent<Killer>().victim = &r.gameObject();
+    struct Waiter : Component {
+        std::shared_ptr<int> resumed = std::make_shared<int>(0);  // outlives the component
+        Routine Run() {
+            co_await WaitSeconds{0.1};
+            ++*resumed;
+        }
+    };
+    Waiter& w = world_.CreateObject("w").AddComponent<Waiter>();
+    auto resumed = w.resumed;
+    w.StartRoutine(w.Run());
+    world_.CreateObject("killer").AddComponent<Killer>().victim = &w.gameObject();
     world_.Tick(0.1);  // the wait ends in the frame the owner is marked
-    EXPECT_TRUE(r.steps.empty()) << "the routine ran after its owner was marked";
-    EXPECT_EQ(*frames, 0);
+    EXPECT_EQ(*resumed, 0) << "the routine ran after its owner was marked";
+    EXPECT_EQ(world_.routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, AnInactiveComponentCannotStartARoutine) {
