@@ -372,6 +372,25 @@ TEST_F(SdlEventsTest, EscapeIsTheBackKeyAndTheWheelReachesInput) {
     EXPECT_GT(input().mouseScrollDelta().y, 0.0f);
 }
 
+TEST_F(SdlEventsTest, CtrlDragBecomesATwoFingerPinch) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_LCTRL;
+    k.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+    SDL_PushEvent(&k);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 240);
+    Deliver();
+    PushMouse(SDL_MOUSEMOTION, 420, 240);
+    Deliver();
+    EXPECT_TRUE(input().GetKey("Left Ctrl"));
+    EXPECT_EQ(input().realTouchCount(), 1);
+    EXPECT_EQ(input().touchCount(), 2);  // the mirrored stand-in finger
+    PushMouse(SDL_MOUSEBUTTONUP, 420, 240);
+    k.type = SDL_KEYUP;
+    SDL_PushEvent(&k);
+    Deliver();
+}
+
 TEST_F(SdlEventsTest, FocusAndMinimiseBecomeAppEventsAndLosingFocusLetsGo) {
     PushMouse(SDL_MOUSEBUTTONDOWN, 400, 240);
     Deliver();
