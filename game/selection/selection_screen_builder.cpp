@@ -178,11 +178,11 @@ engine::GameObject& MakeAdSlot(engine::World& world, engine::Transform& content)
 engine::GameObject& MakeTipPanel(engine::World& world, engine::Transform* parent, PopupChooseModelController& owner) {
     engine::GameObject& panel = Filling(world, parent, "TipPanel");
     Shade(world, &panel.transform(), "Shade");
-    engine::GameObject& card = Placed(world, &panel.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {900, 1000});
+    engine::GameObject& card = Placed(world, &panel.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {900, 1120});
     AddImage(card, "Panel", colors::kWhite);
     engine::GameObject& title = Placed(world, &card.transform(), "Title", kTop, {0, -70}, {800, 100});
     AddText(title, "How to play", 72, colors::kInk, TextAnchor::MiddleCenter, true);
-    engine::GameObject& body = Filling(world, &card.transform(), "Body", {70, 220}, {-70, -150});
+    engine::GameObject& body = Filling(world, &card.transform(), "Body", {70, 270}, {-70, -200});
     AddText(body,
             "Pick a category, then a model.\n\nChoose a colour at the bottom and tap or drag over the "
             "model: a marble drops onto every marble of that colour under your finger.\n\nTurn the "

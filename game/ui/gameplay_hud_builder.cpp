@@ -213,7 +213,7 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     engine::GameObject& tips = Filling(world, &root.transform(), "PopupTuT");
     Shade(world, &tips.transform(), "Shade");
     engine::GameObject& tipCard = Card(world, &tips.transform(), {900, 1040}, "Tips");
-    engine::GameObject& pages = Filling(world, &tipCard.transform(), "Pages", {60, 60}, {-60, -180});
+    engine::GameObject& pages = Filling(world, &tipCard.transform(), "Pages", {60, 60}, {-60, -210});
     engine::GameObject& page = Filling(world, &pages.transform(), "Page");
     auto& item = page.AddComponent<ItemTuT>();
     engine::GameObject& text = Filling(world, &page.transform(), "Text", {0, 190}, {0, 0});
