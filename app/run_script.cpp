@@ -76,6 +76,8 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         // A script starts where a player does: on the catalogue when the game has content.
         world.LoadScene(game::StartSceneIndex(world));
         s::GameScriptHost host(world, *platform, !options.headless);
+        // The script starts on what the player first sees: the first frame has run.
+        host.Frame();
         s::ScriptRunner runner(host, &log);
         outcome = runner.Run(parsed.script);
         // However the script ended, the game ends the way it does when the player closes it.

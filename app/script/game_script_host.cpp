@@ -65,15 +65,21 @@ bool GameScriptHost::Screenshot(const std::string& file, std::string& error) {
 
 nlohmann::ordered_json GameScriptHost::GameState() { return game::DumpState(world_); }
 
-std::optional<OpenFailure> GameScriptHost::Open(const std::string& category, const std::string& model) {
-    std::string why;
-    switch (game::OpenModelForScript(world_, category, model, &why)) {
-        case game::ScriptOpenOutcome::Opened: return std::nullopt;
-        case game::ScriptOpenOutcome::UnknownModel: return OpenFailure{true, why};
-        case game::ScriptOpenOutcome::Refused: break;
+OpenStep GameScriptHost::NextOpenStep(const std::string& category, const std::string& model) {
+    game::OpenStep step = game::NextOpenStep(world_, category, model);
+    OpenStep out;
+    out.button = step.button;
+    out.what = step.what;
+    switch (step.kind) {
+        case game::OpenStep::Kind::Opened: out.kind = OpenStep::Kind::Opened; break;
+        case game::OpenStep::Kind::Tap: out.kind = OpenStep::Kind::Tap; break;
+        case game::OpenStep::Kind::UnknownModel: out.kind = OpenStep::Kind::UnknownModel; break;
+        case game::OpenStep::Kind::Refused: out.kind = OpenStep::Kind::Refused; break;
     }
-    return OpenFailure{false, why};
+    return out;
 }
+
+engine::ObjectId GameScriptHost::LeaveModelButton() { return game::LeaveModelButton(world_); }
 
 std::vector<MarbleTarget> GameScriptHost::TapMarbleTargets() {
     std::vector<MarbleTarget> out;

@@ -24,7 +24,8 @@ public:
     bool Screenshot(const std::string& file, std::string& error) override;
 
     nlohmann::ordered_json GameState() override;
-    std::optional<OpenFailure> Open(const std::string& category, const std::string& model) override;
+    OpenStep NextOpenStep(const std::string& category, const std::string& model) override;
+    engine::ObjectId LeaveModelButton() override;
     std::vector<MarbleTarget> TapMarbleTargets() override;
     std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) override;
     int TapMarbleLayerMask() override;

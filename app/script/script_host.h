@@ -26,11 +26,12 @@ struct MarbleTarget {
     int marbleId = 0;
 };
 
-// Why an open failed: a model that does not exist is a fault of the script, a model that
-// cannot be opened now (locked, a popup in the way) is the game saying no.
-struct OpenFailure {
-    bool unknownModel = false;
-    std::string message;
+// What a player taps next to open a model, as the game says from what it shows.
+struct OpenStep {
+    enum class Kind { Opened, Tap, UnknownModel, Refused };
+    Kind kind = Kind::Refused;
+    engine::ObjectId button;  // Tap: the button to tap
+    std::string what;         // what that button is, or why there is none
 };
 
 // What the runner drives: the running game and the device it runs on. The runner changes
@@ -53,8 +54,10 @@ public:
     // --- read from the game
     // The game's part of the dump: screens, popups, session, progress, coins, analytics...
     virtual nlohmann::ordered_json GameState() = 0;
-    // Opens a model the way a player would, or says why not.
-    virtual std::optional<OpenFailure> Open(const std::string& category, const std::string& model) = 0;
+    // The next tap on the way to playing a model.
+    virtual OpenStep NextOpenStep(const std::string& category, const std::string& model) = 0;
+    // The shown back button that leaves the model being played; none outside a session.
+    virtual engine::ObjectId LeaveModelButton() = 0;
     // Uncoloured, unclaimed marbles of the selected colour of the current part, in part order.
     virtual std::vector<MarbleTarget> TapMarbleTargets() = 0;
     // The marble a ray-cast hit names, as the game reads hits.

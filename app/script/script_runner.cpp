@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace app::script {
@@ -28,6 +29,8 @@ constexpr int kPrimaryPointer = 0;
 constexpr int kPinchFingerA = 1;
 constexpr int kPinchFingerB = 2;
 constexpr double kStep = 1.0 / 60.0;
+// Comfortably past the distance at which a press becomes a drag.
+constexpr float kDragStartPixels = 10.0f;
 // The touch ray of the game reaches this far.
 constexpr float kTapRayLength = 100.0f;
 
@@ -93,6 +96,11 @@ std::string MissingObject(engine::World& world, const std::string& path) {
     if (names.size() > 16) list += ", ...";
     if (list.empty()) list = "nothing";
     return "no such object; " + (at ? found + " holds " : std::string("the scene's roots are ")) + list;
+}
+
+glm::vec2 CentreInPixels(const engine::RectTransform& rect, const engine::Canvas& canvas) {
+    auto corners = rect.CanvasCorners();
+    return canvas.CanvasToScreen((corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f);
 }
 
 std::string InactiveReason(engine::GameObject& go) {
@@ -287,45 +295,138 @@ void ScriptRunner::DoTapMarble() {
 }
 
 void ScriptRunner::DoOpen(const Open& open) {
-    if (auto failure = host_.Open(open.category, open.model)) {
-        throw Failure{failure->unknownModel ? kExitBadScript : kExitExpectFailed,
-                      "open " + open.category + "/" + open.model + ": " + failure->message};
+    const std::string name = open.category + "/" + open.model;
+    // A model being played is left first, as a player goes back to the list to pick one.
+    if (engine::GameObject* back = host_.world().Resolve(host_.LeaveModelButton())) {
+        PressObject(*back, "open " + name + ": the back button");
     }
+    for (int taps = 0; taps <= kMaxOpenTaps; ++taps) {
+        OpenStep step = host_.NextOpenStep(open.category, open.model);
+        switch (step.kind) {
+            case OpenStep::Kind::Opened: return;
+            case OpenStep::Kind::UnknownModel: throw Failure{kExitBadScript, "open " + name + ": " + step.what};
+            case OpenStep::Kind::Refused: throw Failure{kExitExpectFailed, "open " + name + ": " + step.what};
+            case OpenStep::Kind::Tap: break;
+        }
+        engine::GameObject* button = host_.world().Resolve(step.button);
+        if (!button) throw Failure{kExitExpectFailed, "open " + name + ": " + step.what + " is gone"};
+        PressObject(*button, "open " + name + ": " + step.what);
+        // Let the screens change before asking what to tap next.
+        for (int i = 0; i < kSettleFrames; ++i) {
+            OpenStep next = host_.NextOpenStep(open.category, open.model);
+            if (next.kind != step.kind || next.button != step.button) break;
+            RunFrames(1);
+        }
+    }
+    throw Failure{kExitExpectFailed, "open " + name + ": still not open after " + std::to_string(kMaxOpenTaps) + " taps"};
 }
 
 void ScriptRunner::DoPress(const std::string& path) {
     engine::World& world = host_.world();
     engine::GameObject* go = world.FindByPath(path);
-    auto fail = [&](int code, const std::string& why) { return Failure{code, "press " + path + ": " + why}; };
-    if (!go) throw fail(kExitBadScript, MissingObject(world, path));
-    if (!go->activeInHierarchy()) throw fail(kExitExpectFailed, "it is not shown (" + InactiveReason(*go) + ")");
-    auto* button = go->GetComponent<engine::Button>();
+    if (!go) throw Failure{kExitBadScript, "press " + path + ": " + MissingObject(world, path)};
+    PressObject(*go, "press " + path);
+}
+
+void ScriptRunner::PressObject(engine::GameObject& go, const std::string& label) {
+    engine::World& world = host_.world();
+    auto fail = [&](int code, const std::string& why) { return Failure{code, label + ": " + why}; };
+    if (!go.activeInHierarchy()) throw fail(kExitExpectFailed, "it is not shown (" + InactiveReason(go) + ")");
+    auto* button = go.GetComponent<engine::Button>();
     if (!button) throw fail(kExitBadScript, "it is not a button");
     if (!button->isActiveAndEnabled() || !button->IsInteractable()) {
         throw fail(kExitExpectFailed, "it is not interactable");
     }
-    auto* rect = go->GetComponent<engine::RectTransform>();
-    auto* canvas = go->GetComponentInParent<engine::Canvas>();
+    auto* rect = go.GetComponent<engine::RectTransform>();
+    auto* canvas = go.GetComponentInParent<engine::Canvas>();
     if (!rect || !canvas) throw fail(kExitBadScript, "it is on no canvas");
+    engine::Handle<engine::Button> handle(button);
+    ScrollIntoView(go, label);
+    if (!handle) throw fail(kExitExpectFailed, "it went away while its list was scrolled");
     // What the screen shows now, so the check below sees the frame the player sees.
     auto& ui = world.Get<engine::UiSystem>();
     ui.Refresh();
-    auto corners = rect->CanvasCorners();
-    glm::vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
-    glm::vec2 pixels = canvas->CanvasToScreen(centre);
+    glm::vec2 pixels = CentreInPixels(*rect, *canvas);
     glm::vec2 size = host_.canvasPixels();
     if (pixels.x < 0 || pixels.y < 0 || pixels.x >= size.x || pixels.y >= size.y) {
         throw fail(kExitExpectFailed, "its centre is off the screen");
     }
     engine::GameObject* top = ui.RaycastScreen(pixels).object;
     engine::GameObject* taker = top ? engine::EventSystem::FindHandler<engine::IPointerClickHandler>(top) : nullptr;
-    if (taker != go) {
+    if (taker != &go) {
         throw fail(kExitExpectFailed, top ? "it is covered by " + top->Path() : "nothing there takes a tap");
     }
     bool clicked = false;
     auto listening = button->onClick.Connect([&clicked] { clicked = true; });
     DoTapAtPixels(pixels, 0);
     if (!clicked) throw fail(kExitExpectFailed, "the tap did not click it");
+}
+
+void ScriptRunner::ScrollIntoView(engine::GameObject& go, const std::string& label) {
+    engine::Transform* parent = go.transform().parent();
+    auto* scroll = parent ? parent->gameObject().GetComponentInParent<engine::ScrollRect>() : nullptr;
+    if (!scroll) return;
+    engine::Handle<engine::ScrollRect> scrollHandle(scroll);
+    engine::ObjectId target = go.id();
+    auto& ui = host_.world().Get<engine::UiSystem>();
+    std::optional<glm::vec2> before;
+    for (int drag = 0; drag <= kMaxScrollDrags; ++drag) {
+        engine::GameObject* g = host_.world().Resolve(target);
+        scroll = scrollHandle.Get();
+        if (!g || !scroll || !scroll->viewport()) return;
+        auto* canvas = g->GetComponentInParent<engine::Canvas>();
+        auto* rect = g->GetComponent<engine::RectTransform>();
+        if (!canvas || !rect) return;
+        ui.Refresh();
+        glm::vec2 centre = CentreInPixels(*rect, *canvas);
+        auto corners = scroll->viewport()->CanvasCorners();
+        glm::vec2 lo = canvas->CanvasToScreen(glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3])));
+        glm::vec2 hi = canvas->CanvasToScreen(glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3])));
+        glm::vec2 viewSize = hi - lo, viewCentre = (lo + hi) * 0.5f;
+        glm::vec2 margin = viewSize * 0.1f;
+        bool inside = centre.x >= lo.x + margin.x && centre.x <= hi.x - margin.x && centre.y >= lo.y + margin.y &&
+                      centre.y <= hi.y - margin.y;
+        if (inside) return;
+        if (before && glm::distance(*before, centre) < 1.0f) {
+            // The list is at its end: a control whose centre shows can still be tapped.
+            bool shows = centre.x > lo.x && centre.x < hi.x && centre.y > lo.y && centre.y < hi.y;
+            if (shows) return;
+            throw Failure{kExitExpectFailed, label + ": its list does not scroll it into view"};
+        }
+        before = centre;
+        // A finger drags the list so the control moves toward the middle of the view, at most
+        // most of the view's size per drag, starting and ending inside the view.
+        glm::vec2 want = viewCentre - centre;
+        if (!scroll->horizontal) want.x = 0;
+        if (!scroll->vertical) want.y = 0;
+        glm::vec2 step = glm::clamp(want, -viewSize * 0.7f, viewSize * 0.7f);
+        // Too short a drag would be a tap on whatever lies under the finger.
+        if (glm::length(step) < 4 * kDragStartPixels) {
+            throw Failure{kExitExpectFailed, label + ": its list does not scroll it into view"};
+        }
+        DragAtPixels(viewCentre - step * 0.5f, viewCentre + step * 0.5f, 20, 8);
+        // The list comes to rest (springs back at its ends) before it is measured again.
+        for (int i = 0; i < 180; ++i) {
+            engine::ScrollRect* s = scrollHandle.Get();
+            if (!s || (!s->dragging() && glm::length(s->velocity()) < 1.0f)) break;
+            RunFrames(1);
+        }
+        RunFrames(2);
+    }
+    throw Failure{kExitExpectFailed, label + ": its list does not scroll it into view"};
+}
+
+void ScriptRunner::DragAtPixels(glm::vec2 from, glm::vec2 to, int64_t frames, int64_t stillFrames) {
+    using Type = engine::PointerEvent::Type;
+    PointerAtPixels(Type::Down, kPrimaryPointer, from);
+    RunFrames(1);
+    for (int64_t i = 1; i <= frames; ++i) {
+        PointerAtPixels(Type::Move, kPrimaryPointer, from + (to - from) * float(double(i) / double(frames)));
+        RunFrames(1);
+    }
+    RunFrames(stillFrames);
+    PointerAtPixels(Type::Up, kPrimaryPointer, to);
+    RunFrames(1);
 }
 
 nlohmann::ordered_json ScriptRunner::Dump() {

@@ -9,8 +9,9 @@
 #include "app/script/script_host.h"
 
 namespace engine {
+class GameObject;
 class LogCapture;
-}
+}  // namespace engine
 
 namespace app::script {
 
@@ -33,6 +34,12 @@ public:
     static constexpr size_t kLogLines = 50;
     // The two fingers of a pinch stay this far apart at most, centred on the canvas.
     static constexpr float kPinchMaxSpan = 1000;
+    // An open taps at most this many buttons (back, category, tile...) before it gives up.
+    static constexpr int kMaxOpenTaps = 8;
+    // Frames an open waits after a tap for the screen to change.
+    static constexpr int kSettleFrames = 60;
+    // Drags that may bring a control of a list into view.
+    static constexpr int kMaxScrollDrags = 30;
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 
@@ -67,6 +74,11 @@ private:
     void DoTapMarble();
     void DoOpen(const Open& open);
     void DoPress(const std::string& path);
+    // Taps a shown, interactable button at its centre, scrolling its list to it first.
+    void PressObject(engine::GameObject& go, const std::string& label);
+    void ScrollIntoView(engine::GameObject& go, const std::string& label);
+    // A finger pressed at `from`, moved to `to` over `frames` frames, held still, lifted.
+    void DragAtPixels(glm::vec2 from, glm::vec2 to, int64_t frames, int64_t stillFrames);
     void DoDump(const std::string& file);
     void DoExpect(const Expect& expect);
     void DoScreenshot(const std::string& file);

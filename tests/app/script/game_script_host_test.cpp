@@ -11,7 +11,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace app::script {
 namespace {
@@ -170,6 +173,59 @@ TEST_F(PressTest, ACoveredButtonIsNotPressed) {
     EXPECT_NE(outcome.message.find("covered by Canvas/Hud/Cover"), std::string::npos) << outcome.message;
     EXPECT_EQ(clicks_, 0);
     EXPECT_TRUE(probe_->frames.size() == 1 && !probe_->frames[0].down);  // no finger went down
+}
+
+// A list taller than its view: a press on an entry out of sight drags the list first, as a
+// player would, and fails when the list cannot bring it into view.
+class ScrolledPressTest : public PressTest {
+protected:
+    ScrolledPressTest() {
+        auto& view = engine::CreateUiObject(world_, "List", &hud_->transform());
+        view.GetComponent<engine::RectTransform>()->Place({0, 0}, {0, 200}, {1080, 1200});
+        scroll_ = &view.AddComponent<engine::ScrollRect>();
+        scroll_->horizontal = false;
+        auto& viewport = engine::CreateUiObject(world_, "Viewport", &view.transform());
+        viewport.GetComponent<engine::RectTransform>()->Stretch();
+        viewport.AddComponent<engine::RectMask2D>();
+        viewport.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+        auto& content = engine::CreateUiObject(world_, "Content", &viewport.transform());
+        auto& crt = *content.GetComponent<engine::RectTransform>();
+        crt.SetAnchors({0, 1}, {1, 1});
+        crt.SetPivot({0.5f, 1.0f});
+        crt.SetSizeDelta({0, 0});
+        content.AddComponent<engine::VerticalLayoutGroup>().spacing = 20;
+        content.AddComponent<engine::ContentSizeFitter>().verticalFit =
+            engine::ContentSizeFitter::FitMode::PreferredSize;
+        for (int i = 0; i < 20; ++i) {
+            auto& item = engine::CreateUiObject(world_, "Item" + std::to_string(i), &content.transform());
+            item.GetComponent<engine::RectTransform>()->SetSizeDelta({1080, 200});
+            item.AddComponent<engine::Image>();
+            item.AddComponent<engine::Button>().onClick.ConnectForever([this, i] { pressed_.push_back(i); });
+        }
+        scroll_->SetViewport(viewport.GetComponent<engine::RectTransform>());
+        scroll_->SetContent(&crt);
+    }
+    engine::ScrollRect* scroll_;
+    std::vector<int> pressed_;
+};
+
+TEST_F(ScrolledPressTest, ScrollsTheListToTheEntry) {
+    ASSERT_EQ(Run("frames 1\npress Canvas/Hud/List/Viewport/Content/Item15\n"
+                  "press Canvas/Hud/List/Viewport/Content/Item2").exitCode,
+              kExitOk);
+    EXPECT_EQ(pressed_, (std::vector<int>{15, 2}));
+    // The list moved by drags: the first press needed fingers that moved.
+    int moves = 0;
+    for (auto& f : probe_->frames) moves += f.held && !f.down ? 1 : 0;
+    EXPECT_GT(moves, 20);
+}
+
+TEST_F(ScrolledPressTest, AnEntryTheListCannotReachFails) {
+    scroll_->vertical = false;  // the list no longer scrolls
+    auto outcome = Run("frames 1\npress Canvas/Hud/List/Viewport/Content/Item15");
+    EXPECT_EQ(outcome.exitCode, kExitExpectFailed);
+    EXPECT_NE(outcome.message.find("does not scroll it into view"), std::string::npos) << outcome.message;
+    EXPECT_TRUE(pressed_.empty());
 }
 
 }  // namespace

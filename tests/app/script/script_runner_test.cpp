@@ -41,12 +41,13 @@ public:
         return false;
     }
     nlohmann::ordered_json GameState() override { return gameState; }
-    std::optional<OpenFailure> Open(const std::string& category, const std::string& model) override {
+    OpenStep NextOpenStep(const std::string& category, const std::string& model) override {
         opened.push_back(category + "/" + model);
-        if (model == "Nope") return OpenFailure{true, "no such model"};
-        if (model == "Locked") return OpenFailure{false, "the model is locked"};
-        return std::nullopt;
+        if (model == "Nope") return {OpenStep::Kind::UnknownModel, {}, "no such model"};
+        if (model == "Locked") return {OpenStep::Kind::Refused, {}, "the model is locked"};
+        return {OpenStep::Kind::Opened, {}, ""};
     }
+    engine::ObjectId LeaveModelButton() override { return {}; }
     std::vector<MarbleTarget> TapMarbleTargets() override { return targets; }
     std::optional<int> MarbleIdFromHit(const engine::RaycastHit& hit) override {
         for (auto& t : targets) {
