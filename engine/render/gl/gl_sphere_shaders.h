@@ -111,9 +111,9 @@ void main() {
     float contact = mix(0.6, 1.0, smoothstep(0.0, 0.55, ndv));
     vec3 h = normalize(uLight + v);
     float shininess = mix(12.0, 140.0, vGloss);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * mix(0.12, 0.85, vGloss);
+    float specular = pow(max(dot(n, h), 0.0), shininess) * mix(0.12, 0.85, vGloss);
     float rim = pow(1.0 - ndv, 3.0) * mix(0.06, 0.28, vGloss);
-    vec3 col = base * (ambient * contact + 0.72 * key + 0.18 * fill) + vec3(spec) +
+    vec3 col = base * (ambient * contact + 0.72 * key + 0.18 * fill) + vec3(specular) +
                rim * vec3(0.85, 0.9, 1.0);
     fragColor = vec4(min(col, vec3(1.0)), coverage);
 }
