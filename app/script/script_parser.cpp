@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -25,10 +26,41 @@ struct LineError {
 
 [[noreturn]] void Fail(std::string message) { throw LineError{std::move(message)}; }
 
-std::vector<Token> Tokenize(std::string_view line) {
+// The rest of a line from `i` as one word (JSON values with quotes and spaces), without a
+// trailing comment: a # at the start of a word outside a string.
+Token RestOfLine(std::string_view line, size_t i) {
+    size_t end = i;
+    bool inString = false;
+    for (size_t k = i; k < line.size(); ++k) {
+        char c = line[k];
+        if (inString) {
+            if (c == '\\') ++k;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '#' && (k == i || line[k - 1] == ' ' || line[k - 1] == '\t')) {
+            break;
+        }
+        if (c != ' ' && c != '\t') end = k + 1;
+    }
+    if (inString) Fail("unterminated quote");
+    Token t;
+    t.begin = i;
+    t.end = end;
+    t.text = std::string(line.substr(i, end - i));
+    return t;
+}
+
+// Words of a line; after `wordsBeforeRest` words (when given) the rest is one word.
+std::vector<Token> Tokenize(std::string_view line, size_t wordsBeforeRest = SIZE_MAX) {
     std::vector<Token> tokens;
     size_t i = 0;
     while (i < line.size()) {
+        if (tokens.size() == wordsBeforeRest) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i < line.size() && line[i] != '#') tokens.push_back(RestOfLine(line, i));
+            break;
+        }
         char c = line[i];
         if (c == ' ' || c == '\t') {
             ++i;
@@ -212,7 +244,9 @@ const std::vector<Spec>& Specs() {
 std::string CountWord(int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
 
 std::optional<Command> ParseOne(std::string_view text, int line) {
-    auto tokens = Tokenize(text);
+    // An expectation's value is JSON, which has quotes and spaces of its own.
+    auto head = Tokenize(text, 1);
+    auto tokens = !head.empty() && head[0].text == "expect" ? Tokenize(text, 3) : Tokenize(text);
     if (tokens.empty()) return std::nullopt;
     const std::string& name = tokens[0].text;
     const auto& specs = Specs();

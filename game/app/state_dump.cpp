@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/progress_record_store.h"
@@ -18,6 +19,8 @@
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "game/scenes/game_scene.h"
+#include "game/services/analytics_journal.h"
+#include "sdk/analytics/analytics_log.h"
 #include "game/selection/process_controller.h"
 
 namespace game {
@@ -88,6 +91,16 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     out["fallingMarbles"] = session->FallingMarblesInFlight();
     const DataModel* record = model && view.record ? view.record->FindModel(view.catergory, model->type) : nullptr;
     out["record"] = record ? ToJson(*record) : Json(nullptr);
+    const engine::Camera* camera = scene.camera.Get();
+    out["fieldOfView"] = camera ? Json(camera->fieldOfView) : Json(nullptr);
+    const engine::GameObject* modelObject = model ? &model->gameObject() : nullptr;
+    if (modelObject) {
+        glm::vec3 e = modelObject->transform().localEulerAngles();
+        e += glm::vec3(0.0f);  // no "-0" in the dump
+        out["rotation"] = {e.x, e.y, e.z};
+    } else {
+        out["rotation"] = nullptr;
+    }
     out["recordUnsaved"] = session->recordDirty();
     return out;
 }
@@ -135,6 +148,11 @@ Json DumpState(engine::World& world) {
     }
     out["progress"] = std::move(progress);
     out["coins"] = coins;
+    Json analytics = Json::array();
+    if (const AnalyticsJournal* journal = scene ? scene->analytics.Get() : nullptr) {
+        for (const auto& e : journal->log().events()) analytics.push_back({{"kind", e.kind}, {"name", e.name}});
+    }
+    out["analytics"] = std::move(analytics);
     return out;
 }
 

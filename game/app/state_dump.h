@@ -11,9 +11,10 @@ namespace game {
 //   "screens", "popups": object paths of what is shown, topmost first;
 //   "session": null outside a session, else the model, the current part, the selected colour,
 //     the buckets in bar order, auto-fill and its cooldown, the progress bar, the in-memory
-//     record of the model;
+//     record of the model, the view's field of view and the model's rotation;
 //   "progress": the progress record as stored (null when none is);
-//   "coins": the balance as the game reads it.
+//   "coins": the balance as the game reads it;
+//   "analytics": the events sent since the game scene was loaded, oldest first.
 nlohmann::ordered_json DumpState(engine::World& world);
 
 }  // namespace game
