@@ -215,6 +215,7 @@ TEST_F(ScriptRunnerTest, DumpWritesTheGameStateAndTheLastLogLines) {
     std::ifstream in(file);
     auto dump = nlohmann::ordered_json::parse(in);
     EXPECT_EQ(dump["frame"], 3);
+    EXPECT_EQ(dump["wallClockUtc"].get<std::string>().size(), 20u);
     EXPECT_EQ(dump["session"]["model"], "Vehicle/Car");
     ASSERT_EQ(dump["log"].size(), ScriptRunner::kLogLines);
     EXPECT_EQ(dump["log"].back(), "line 59");
