@@ -53,7 +53,8 @@ void ColorBucketController::ShowColorBucket(const std::shared_ptr<ColourIdTable>
     if (!marbleValues) return;
     engine::Handle<ColorBucketController> self(this);
     for (size_t i = 0; i < listKey.size(); ++i) {
-        engine::Log().info("Chay vao ham ShowColorBucket in set part Choose:{}", listKey[i]);
+        // Once per colour per part change: kept out of the console, still in the log.
+        engine::Log().debug("Chay vao ham ShowColorBucket in set part Choose:{}", listKey[i]);
         ItemColorBucket* b = BucketFor(listKey[i], *marbleValues, listKey, i);
         if (!b) continue;
         b->gameObject().SetActive(true);

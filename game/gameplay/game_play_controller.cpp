@@ -298,7 +298,8 @@ ItemColorBucket* GamePlayController::SelectedBucket() const { return itemColorBu
 // ---------------------------------------------------------------- falling marbles
 
 void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
-    engine::Log().info("New Layer");
+    // Once per thrown marble: kept out of the console, still in the log.
+    engine::Log().debug("New Layer");
     ModelController* mc = model.Get();
     const int markerIndex = idPostionColorMaskInit;
     --idPostionColorMaskInit;

@@ -44,13 +44,18 @@ bool IsWhole(const Document& doc, int* n) {
     World world;
     auto& store = world.Get<SaveStore>();
     if (!store.Open(file)) _exit(3);
-    char ready = 1;
-    if (write(readyFd, &ready, 1) != 1) _exit(4);
     auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int n = from + 1; std::chrono::steady_clock::now() < stop; n += 7) {
-        auto batch = store.Transaction();
-        store.Save("record", GrowingRecord(n));
-        store.Save("n", n);
+        {
+            auto batch = store.Transaction();
+            store.Save("record", GrowingRecord(n));
+            store.Save("n", n);
+        }
+        if (n == from + 1) {
+            // Tells the parent one save is on disk, so its kill lands in a later one.
+            char ready = 1;
+            if (write(readyFd, &ready, 1) != 1) _exit(4);
+        }
     }
     _exit(0);
 }
@@ -68,8 +73,8 @@ TEST(SaveStoreKillTest, AWriterKilledAtAnyMomentLeavesThePreviousOrTheNewValue) 
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) WriterProcess(file, lastSeen, ready[1]);
-        // Even cycles may hit the open itself; odd ones wait until the writer is saving, so
-        // that a slow machine still sees kills in the middle of saves.
+        // Even cycles may hit the open itself; odd ones wait until the writer has saved once,
+        // so that however slow the machine, kills also land in the middle of later saves.
         if (cycle % 2 == 1) {
             char byte;
             ASSERT_EQ(read(ready[0], &byte, 1), 1);
