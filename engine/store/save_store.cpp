@@ -93,7 +93,8 @@ bool SaveStore::Open(const std::filesystem::path& file) {
         if (!kv_.OpenMemory() || !Prepare()) return false;
     }
     if (!carried.empty()) {
-        Log().info("{}: {} value(s) saved before opening '{}' carried into it", kLabel, carried.size(),
+        // Saves before Open are a start-up ordering mistake; say so, keep the newer values.
+        Log().warn("{}: {} value(s) saved before opening '{}' carried into it", kLabel, carried.size(),
                    file.string());
         Batch batch(*this);
         for (const RawRow& r : carried) {
