@@ -101,8 +101,10 @@ void BM_OpenModelFromTile(benchmark::State& state) {
         }
         game::PopupChooseModelController* home = Home(*world);
         game::CatergoryManager* categories = home->CatergoryManager.Get();
+        // A player looks before tapping: the screens take taps once they have settled.
+        for (int i = 0; i < 15; ++i) world->Tick(kFrame);
         categories->OnClickCatergory(c.catergory);
-        world->Tick(kFrame);
+        for (int i = 0; i < 15; ++i) world->Tick(kFrame);
         game::PrefabItemModel* tile = home->ListModelController->Tile(c.model);
         state.ResumeTiming();
 

@@ -40,7 +40,7 @@ void CatergoryManager::InitItemCatergory() {
 
 void CatergoryManager::OnClickCatergory(TypeCatergory catergory) {
     // A second tap in the same moment finds the screen already gone.
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled() || clock().unscaledTime() - shownAt_ < kSettleSeconds) return;
     ButtonFeedback::Click(world());
     if (PopupChooseModelController* owner = PopupChooseModelController::I()) owner->ShowListModel(catergory);
     Hide();
@@ -55,6 +55,8 @@ void CatergoryManager::Hide() {
     gameObject().SetActive(false);
     if (engine::GameObject* ui = world().Resolve(UI)) ui->SetActive(false);
 }
+
+void CatergoryManager::OnEnable() { shownAt_ = clock().unscaledTime(); }
 
 void CatergoryManager::OnDisable() { ScrollToTop(world(), myScrollRect); }
 

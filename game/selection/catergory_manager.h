@@ -30,11 +30,16 @@ public:
 
     const std::vector<engine::Handle<ItemCatergory>>& buttons() const { return buttons_; }
 
+    // A tap this soon after the screen appeared is the tail of the tap that brought it up.
+    static constexpr double kSettleSeconds = 0.2;
+
 protected:
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     std::vector<engine::Handle<ItemCatergory>> buttons_;
+    double shownAt_ = -1e9;
 };
 
 }  // namespace game

@@ -107,8 +107,9 @@ void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& c
         const TypeModel m = model;
         const AssetModel pics = pictures;
         tile.SetOnClick([self, m, pics] {
-            if (auto* s = self.Get()) s->OnTileTap(m, pics);
+            if (auto* s = self.Get()) s->OnTileTap(m, pics, true);
         });
+        pictures_[model] = pictures;
     }
 
     SetActiveListModel(catergory, true, builtBefore);
@@ -207,10 +208,20 @@ std::shared_ptr<const ModelTemplate> ListModelController::EnsureTemplate(TypeCat
     return shared;
 }
 
-void ListModelController::OnTileTap(TypeModel model, const AssetModel& pictures) {
+bool ListModelController::Settled() const { return clock().unscaledTime() - shownAt_ >= kSettleSeconds; }
+
+bool ListModelController::OpenTile(TypeModel model) {
+    auto it = pictures_.find(model);
+    if (it == pictures_.end() || !Tile(model)) return false;
+    OnTileTap(model, it->second, false);
+    return true;
+}
+
+void ListModelController::OnTileTap(TypeModel model, const AssetModel& pictures, bool byPlayer) {
     PopupChooseModelController* owner = PopupChooseModelController::I();
     // A second tap that arrives after the first opened the model finds the screen hidden.
     if (!owner || !owner->IsSelectionShowing() || !isActiveAndEnabled()) return;
+    if (byPlayer && !Settled()) return;
     ButtonFeedback::Click(world());
 
     if (!EnsureTemplate(_typeCatergory, model)) return;
@@ -260,7 +271,7 @@ void ListModelController::RessetUIModel(TypeModel model) {
 }
 
 void ListModelController::OnClickBack() {
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled() || !Settled()) return;
     ButtonFeedback::Click(world());
     SetActiveListModel(_typeCatergory, false, false);
     if (PopupChooseModelController* owner = PopupChooseModelController::I()) owner->ShowCatergory();
@@ -276,7 +287,7 @@ std::vector<engine::GameObject*> ListModelController::VisibleEntries() const {
     return out;
 }
 
-void ListModelController::OnEnable() {}
+void ListModelController::OnEnable() { shownAt_ = clock().unscaledTime(); }
 
 void ListModelController::OnDisable() {
     ScrollToTop(world(), myScrollRect);

@@ -27,6 +27,9 @@ public:
     using EntryFactory = std::function<engine::GameObject&(engine::World&, engine::Transform& content)>;
 
     static constexpr int kMinEntries = 8;
+    // A tap this soon after the list appeared is the tail of the tap that brought it up (a
+    // quick double tap), not a choice: it is ignored.
+    static constexpr double kSettleSeconds = 0.2;
 
     // --- scene
     TileFactory prefabBgIcon;
@@ -61,6 +64,10 @@ public:
     void RessetUIModel(TypeModel model);
     // The list's back button: the tiles hide and the category screen comes back.
     void OnClickBack();
+    // Opens the model of a tile of the category on show, as a tap does but at once (scripts).
+    bool OpenTile(TypeModel model);
+    // The list has been up long enough to take taps.
+    bool Settled() const;
 
     // The tile of the model in the category on show, or null.
     PrefabItemModel* Tile(TypeModel model) const;
@@ -76,11 +83,14 @@ protected:
     void OnDisable() override;
 
 private:
-    void OnTileTap(TypeModel model, const AssetModel& pictures);
+    void OnTileTap(TypeModel model, const AssetModel& pictures, bool byPlayer);
     void RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* record);
     engine::Transform* Content() const;
     engine::GameObject* EntryAt(std::vector<engine::ObjectId>& list, size_t i, const EntryFactory& make);
     void SetObjectActive(engine::ObjectId id, bool active);
+
+    double shownAt_ = -1e9;
+    std::map<TypeModel, AssetModel> pictures_;  // of the tiles built, for OpenTile
 };
 
 }  // namespace game

@@ -86,9 +86,7 @@ bool PopupChooseModelController::OpenModel(game::TypeCatergory catergory, TypeMo
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->Hide();
     ShowListModel(catergory);
     game::ListModelController* list = ListModelController.Get();
-    PrefabItemModel* tile = list ? list->Tile(catergory, model) : nullptr;
-    if (!tile) return fail("its tile is not in the list");
-    tile->OnClick();
+    if (!list || !list->OpenTile(model)) return fail("its tile is not in the list");
     GamePlayController* session = PopupGamePlay.Get();
     if (!session || !session->gameObject().activeSelf()) return fail("the model could not be opened");
     return true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/image.h"
@@ -173,20 +174,55 @@ TEST(CatalogueScreen, QuickDoubleTapsOpenOneSessionAndRunOneHandler) {
     ASSERT_TRUE(scene.Shown(ScreensScene::kList + "/Car"));
     EXPECT_EQ(TilesOnly(scene.ListEntries()), (std::vector<std::string>{"Car", "Tank"}));
 
+    scene.Settle();
     scene.DoubleTap(ScreensScene::kList + "/Car");
     EXPECT_EQ(scene.EventCount("pick_model_Car"), 1);
     ASSERT_TRUE(scene.session().gameObject().activeSelf());
     EXPECT_EQ(scene.session().model->type, TM::Car);
 
-    // The second press lands on whatever the first one brought up; the session is left once.
+    // The second press lands on the list's own back button as the list comes up: ignored.
     scene.DoubleTap(ScreensScene::kHud + "/GroupUIPlay/BtnBack");
     EXPECT_FALSE(scene.session().gameObject().activeSelf());
     EXPECT_FALSE(scene.Shown(ScreensScene::kHud));
-    EXPECT_TRUE(scene.Shown("Canvas/PopupChooseModel"));
     EXPECT_FALSE(scene.session().model.Get());
-    if (scene.Shown(ScreensScene::kCategories)) scene.Tap(ScreensScene::kCategories + "/Vehicle");
+    EXPECT_TRUE(scene.Shown(ScreensScene::kList + "/Car"));
+    EXPECT_FALSE(scene.Shown(ScreensScene::kCategories));
+    scene.Settle();
     scene.Tap(ScreensScene::kList + "/Tank");
     EXPECT_EQ(scene.session().model->type, TM::Tank);
+}
+
+TEST(CatalogueScreen, ADoubleTapOnACategoryDoesNotAlsoOpenTheTileThatComesUpUnderIt) {
+    ScreensScene scene({{{TC::Vehicle, {TM::Car, TM::Tank}}}});
+    const std::string button = ScreensScene::kCategories + "/Vehicle";
+    auto rectOf = [&](const std::string& path) {
+        auto c = engine::RectTransform::Of(*scene.Find(path)).CanvasCorners();
+        return std::pair{c[0], c[2]};
+    };
+    const auto [b0, b1] = rectOf(button);
+    // Where the first tile lies once the list is up (looked at once, then back).
+    scene.Tap(button);
+    const auto [t0, t1] = rectOf(ScreensScene::kList + "/Car");
+    scene.Tap("Canvas/PopupChooseModel/ListModel/UI/Header/BtnBack");
+    ASSERT_TRUE(scene.Shown(button));
+    const glm::vec2 lo = glm::max(b0, t0), hi = glm::min(b1, t1);
+    ASSERT_TRUE(lo.x < hi.x && lo.y < hi.y) << "the button and the tile overlap on screen";
+    const glm::vec2 at = (lo + hi) * 0.5f;
+
+    engine::PointerEvent e;
+    for (auto type : {engine::PointerEvent::Type::Down, engine::PointerEvent::Type::Up,
+                      engine::PointerEvent::Type::Down, engine::PointerEvent::Type::Up}) {
+        e.type = type;
+        e.position = at;
+        scene.world.Get<engine::Input>().Feed(e);
+    }
+    scene.Run(0.5);
+    EXPECT_TRUE(scene.Shown(ScreensScene::kList + "/Car"));
+    EXPECT_FALSE(scene.session().gameObject().activeSelf());
+    EXPECT_EQ(scene.EventCount("pick_model_Car"), 0);
+    // A tap after a moment opens it.
+    scene.TapScreen(at);
+    EXPECT_TRUE(scene.session().gameObject().activeSelf());
 }
 
 TEST(CatalogueScreen, BackCopiesTheSessionsProgressOntoTheTile) {

@@ -69,7 +69,10 @@ public:
     bool Shown(const std::string& path) const;
     // The centre of an element on screen, as of the last layout.
     glm::vec2 ScreenCenter(const std::string& path) const;
-    // Presses and releases at the element's centre (fails the test when it is not shown).
+    // A player's pause after a tap: what the tap brought up is ready for the next one.
+    void Settle();
+    // Presses and releases at the element's centre (fails the test when it is not shown),
+    // then settles.
     void Tap(const std::string& path);
     void TapScreen(glm::vec2 screen);
     // Both taps reach the input before the game sees either: a quick double tap.

@@ -85,6 +85,7 @@ ScreensScene::ScreensScene(ScreensContent content, const std::filesystem::path& 
     world.RegisterScene(kGameSceneIndex, [shared, this](engine::World& w) { objects = BuildGameScene(w, shared); });
     world.LoadScene(kGameSceneIndex);
     Frame();
+    Settle();
 }
 
 ScreensScene::~ScreensScene() = default;
@@ -140,7 +141,10 @@ void ScreensScene::TapScreen(glm::vec2 screen) {
     Frame();
     Feed(world, engine::PointerEvent::Type::Up, screen);
     Frame();
+    Settle();
 }
+
+void ScreensScene::Settle() { Run(0.25); }
 
 void ScreensScene::DoubleTap(const std::string& path) {
     ASSERT_TRUE(Shown(path)) << path << " is not shown";
