@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ namespace engine {
 void Canvas::Awake() {
     UiPart::Awake();
     world().Get<UiSystem>().Register(*this);
+    // A canvas is there to be touched: make sure something turns touches into UI events.
+    world().Get<EventSystem>();
 }
 
 void Canvas::OnDestroy() {

@@ -186,9 +186,7 @@ void EventSystem::PreUpdate() {
         } else if (p.pressed && t.IsDown() && t.deltaPosition != glm::vec2(0.0f)) {
             UpdateHover(p, hit.object);
         }
-        if (p.pressed && t.IsDown() && (t.deltaPosition != glm::vec2(0.0f) || d.dragging)) {
-            if (t.deltaPosition != glm::vec2(0.0f)) Drag(p);
-        }
+        if (p.pressed && t.IsDown() && t.deltaPosition != glm::vec2(0.0f)) Drag(p);
         if (!t.IsDown()) {
             if (p.pressed) Release(p, Obj(d.pointerEnter), t.phase == TouchPhase::Canceled);
             UpdateHover(p, nullptr);

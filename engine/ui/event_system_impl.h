@@ -1,5 +1,6 @@
 #pragma once
-// Template parts of EventSystem.
+// Template parts of EventSystem (included at the end of event_system.h).
+#include "engine/ui/event_system.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

@@ -106,7 +106,7 @@ void UiSystem::Refresh() {
         rt.computedVersion_ = rt.inputVersion_;
         rt.parentRectSeen_ = rt.rect_;
         rt.toCanvas_ = glm::translate(glm::mat4(1.0f), glm::vec3(rt.pivot_ * size, 0.0f));
-        Visit(rt, rt.rect_, rt.toCanvas_, st);
+        Visit(rt, rt.rect_, rt.toCanvas_, st, true);
     }
     stats_.quads = int(list_.quads.size());
     stats_.hitTargets = int(hits_.size());
@@ -136,10 +136,10 @@ void UiSystem::LayoutSelf(RectTransform& rt, const UiRect& parentRect) {
     ++stats_.rectsComputed;
 }
 
-void UiSystem::Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat4& parentToCanvas, VisitState st) {
+void UiSystem::Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat4& parentToCanvas, VisitState st,
+                     bool isRoot) {
     ++stats_.elements;
-    bool isRoot = st.canvas >= 0 && frameCanvases_[size_t(st.canvas)].id == rt.parts_[size_t(RectTransform::Part::Canvas)] &&
-                  &parentRect == &rt.rect_;
+    // The root canvas was placed by Refresh; everything below lays itself out in its parent.
     if (!isRoot) {
         if (auto* f = static_cast<ContentSizeFitter*>(rt.Attached(RectTransform::Part::Fitter))) f->Fit(rt, parentRect);
         LayoutSelf(rt, parentRect);
@@ -184,13 +184,13 @@ void UiSystem::Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat
         list_.clips.push_back(ClipRect{lo * st.k + st.b, hi * st.k + st.b});
     }
 
-    // Copy: a child's callbacks never run here, but the vector may be rebuilt by Children().
+    // Nothing below calls this element's Children() again, so the list stays put while visited.
     const std::vector<RectTransform*>& kids = rt.Children();
     for (size_t i = 0; i < kids.size(); ++i) {
         RectTransform* c = kids[i];
         GameObject& go = c->gameObject();
         if (!go.activeSelf() || go.isPendingDestroy() || c->isDestroyed()) continue;
-        Visit(*c, rt.rect_, rt.toCanvas_, st);
+        Visit(*c, rt.rect_, rt.toCanvas_, st, false);
     }
 }
 

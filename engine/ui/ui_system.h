@@ -85,7 +85,7 @@ private:
         glm::vec2 b{0.0f};
     };
 
-    void Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat4& parentToCanvas, VisitState st);
+    void Visit(RectTransform& rt, const UiRect& parentRect, const glm::mat4& parentToCanvas, VisitState st, bool isRoot);
     void LayoutSelf(RectTransform& rt, const UiRect& parentRect);
     void Emit(RectTransform& rt, Graphic& g, const VisitState& st);
     bool Resolve(const HitEntry& e) const;
