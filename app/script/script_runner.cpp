@@ -148,10 +148,12 @@ void ScriptRunner::DoOpen(const Open& open) {
         engine::GameObject* button = host_.world().Resolve(step.button);
         if (!button) throw ScriptFailure{kExitExpectFailed, "open " + name + ": " + step.what + " is gone"};
         PressButton(device_, *button, "open " + name + ": " + step.what);
-        // Let the screens change before asking what to tap next.
+        // Let the screens change before asking what to tap next, at a person's pace: screens
+        // ignore taps that come too soon after the one that brought them up.
         for (int i = 0; i < kSettleFrames; ++i) {
             OpenStep next = host_.NextOpenStep(open.category, open.model);
-            if (next.kind != step.kind || next.button != step.button) break;
+            bool changed = next.kind != step.kind || next.button != step.button;
+            if (changed && (i >= kTapPauseFrames || next.kind != OpenStep::Kind::Tap)) break;
             device_.RunFrames(1);
         }
     }

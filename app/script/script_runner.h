@@ -29,8 +29,10 @@ public:
     static constexpr size_t kLogLines = 50;
     // An open taps at most this many buttons (back, category, tile...) before it gives up.
     static constexpr int kMaxOpenTaps = 8;
-    // Frames an open waits after a tap for the screen to change.
+    // Frames an open waits after a tap for the screen to change, and at least before the
+    // next tap (a quarter second).
     static constexpr int kSettleFrames = 60;
+    static constexpr int kTapPauseFrames = 15;
 
     ScriptRunner(ScriptHost& host, const engine::LogCapture* log) : host_(host), device_(host), log_(log) {}
 
