@@ -178,7 +178,7 @@ std::string NonEmpty(const Token& t, const char* what) {
     return t.text;
 }
 
-struct Spec {
+struct CommandForm {
     std::string_view name;
     std::string_view usage;  // the arguments, for messages
     int minArgs;
@@ -186,8 +186,8 @@ struct Spec {
     std::function<Action(const std::vector<Token>&, std::string_view)> build;
 };
 
-const std::vector<Spec>& Specs() {
-    static const std::vector<Spec> specs = {
+const std::vector<CommandForm>& CommandForms() {
+    static const std::vector<CommandForm> forms = {
         {"wait", "SECONDS", 1, 1, [](auto& a, auto) -> Action { return Wait{Seconds(a[1])}; }},
         {"frames", "N", 1, 1,
          [](auto& a, auto) -> Action {
@@ -238,7 +238,7 @@ const std::vector<Spec>& Specs() {
          }},
         {"quit", "", 0, 0, [](auto&, auto) -> Action { return Quit{}; }},
     };
-    return specs;
+    return forms;
 }
 
 std::string CountWord(int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
@@ -249,13 +249,13 @@ std::optional<Command> ParseOne(std::string_view text, int line) {
     auto tokens = !head.empty() && head[0].text == "expect" ? Tokenize(text, 3) : Tokenize(text);
     if (tokens.empty()) return std::nullopt;
     const std::string& name = tokens[0].text;
-    const auto& specs = Specs();
-    auto spec = std::find_if(specs.begin(), specs.end(), [&](const Spec& s) { return s.name == name; });
-    if (spec == specs.end()) {
+    const auto& forms = CommandForms();
+    auto form = std::find_if(forms.begin(), forms.end(), [&](const CommandForm& s) { return s.name == name; });
+    if (form == forms.end()) {
         std::string message = "unknown command \"" + name + "\"";
         std::string_view best;
         size_t bestDistance = 3;
-        for (auto& s : specs) {
+        for (auto& s : forms) {
             size_t d = EditDistance(name, s.name);
             if (d < bestDistance) bestDistance = d, best = s.name;
         }
@@ -263,18 +263,18 @@ std::optional<Command> ParseOne(std::string_view text, int line) {
         Fail(message);
     }
     int args = int(tokens.size()) - 1;
-    if (args < spec->minArgs || (spec->maxArgs >= 0 && args > spec->maxArgs)) {
-        std::string usage = std::string(spec->name) + (spec->usage.empty() ? "" : " ") +
-                            std::string(spec->usage);
-        std::string takes = spec->maxArgs < 0 ? "at least " + CountWord(spec->minArgs)
-                                              : CountWord(spec->minArgs);
-        Fail(std::string(spec->name) + " takes " + takes + " (" + usage + "), got " +
+    if (args < form->minArgs || (form->maxArgs >= 0 && args > form->maxArgs)) {
+        std::string usage = std::string(form->name) + (form->usage.empty() ? "" : " ") +
+                            std::string(form->usage);
+        std::string takes = form->maxArgs < 0 ? "at least " + CountWord(form->minArgs)
+                                              : CountWord(form->minArgs);
+        Fail(std::string(form->name) + " takes " + takes + " (" + usage + "), got " +
              std::to_string(args));
     }
     Command c;
     c.line = line;
     c.source = std::string(text);
-    c.action = spec->build(tokens, text);
+    c.action = form->build(tokens, text);
     return c;
 }
 
@@ -283,7 +283,7 @@ std::optional<Command> ParseOne(std::string_view text, int line) {
 const std::vector<std::string_view>& CommandNames() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
-        for (auto& s : Specs()) out.push_back(s.name);
+        for (auto& s : CommandForms()) out.push_back(s.name);
         return out;
     }();
     return names;

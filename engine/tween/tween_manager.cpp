@@ -7,19 +7,19 @@
 namespace engine {
 
 TweenRef& TweenRef::SetEase(Ease ease) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->spec.ease = ease;
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->settings.ease = ease;
     return *this;
 }
 TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->spec.delay = seconds;
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->settings.delay = seconds;
     return *this;
 }
 TweenRef& TweenRef::SetUpdate(bool realTime) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->spec.realTime = realTime;
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->settings.realTime = realTime;
     return *this;
 }
 TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
-    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->spec.onComplete = std::move(fn);
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->settings.onComplete = std::move(fn);
     return *this;
 }
 void TweenRef::Kill(bool complete) {
@@ -27,10 +27,10 @@ void TweenRef::Kill(bool complete) {
 }
 bool TweenRef::IsActive() const { return manager_ && manager_->Find(id_) != nullptr; }
 
-TweenRef TweenManager::Add(TweenSpec spec) {
+TweenRef TweenManager::Add(TweenSpec settings) {
     auto t = std::make_unique<Tween>();
     t->id = nextId_++;
-    t->spec = std::move(spec);
+    t->settings = std::move(settings);
     uint64_t id = t->id;
     tweens_.push_back(std::move(t));
     return TweenRef(this, id);
@@ -48,18 +48,18 @@ void TweenManager::Finish(Tween& t, bool runCompletion) {
     if (t.done) return;
     t.done = true;
     if (!runCompletion) return;
-    GameObject* target = world().Resolve(t.spec.target);
+    GameObject* target = world().Resolve(t.settings.target);
     if (!target || target->isPendingDestroy()) return;
-    if (!t.started && t.spec.capture) t.spec.capture();
-    if (t.spec.apply) t.spec.apply(1.0f);
-    if (auto fn = std::move(t.spec.onComplete)) fn();
+    if (!t.started && t.settings.capture) t.settings.capture();
+    if (t.settings.apply) t.settings.apply(1.0f);
+    if (auto fn = std::move(t.settings.onComplete)) fn();
 }
 
 int TweenManager::Kill(ObjectId target, bool complete) {
     int n = 0;
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = *tweens_[i];
-        if (!t.done && t.spec.target == target) {
+        if (!t.done && t.settings.target == target) {
             Finish(t, complete);
             ++n;
         }
@@ -74,7 +74,7 @@ void TweenManager::KillAll() {
 void TweenManager::RestartAll() {
     for (auto& t : tweens_) {
         if (t->done) continue;
-        if (t->started && t->spec.apply && world().Resolve(t->spec.target)) t->spec.apply(0.0f);
+        if (t->started && t->settings.apply && world().Resolve(t->settings.target)) t->settings.apply(0.0f);
         t->elapsed = 0;
         t->started = false;
     }
@@ -91,24 +91,24 @@ void TweenManager::PostUpdate() {
     for (size_t i = 0; i < n; ++i) {
         Tween& t = *tweens_[i];
         if (t.done) continue;
-        GameObject* target = world().Resolve(t.spec.target);
+        GameObject* target = world().Resolve(t.settings.target);
         if (!target || target->isPendingDestroy()) {
             t.done = true;
             continue;
         }
-        float dt = t.spec.realTime ? clock.unscaledDeltaTime() : clock.deltaTime();
+        float dt = t.settings.realTime ? clock.unscaledDeltaTime() : clock.deltaTime();
         t.elapsed += dt;
-        if (t.elapsed < t.spec.delay) continue;
+        if (t.elapsed < t.settings.delay) continue;
         if (!t.started) {
             t.started = true;
-            if (t.spec.capture) t.spec.capture();
+            if (t.settings.capture) t.settings.capture();
         }
-        float active = t.elapsed - t.spec.delay;
-        float progress = t.spec.duration <= 0 ? 1.0f : std::min(1.0f, active / t.spec.duration);
+        float active = t.elapsed - t.settings.delay;
+        float progress = t.settings.duration <= 0 ? 1.0f : std::min(1.0f, active / t.settings.duration);
         if (progress >= 1.0f) {
             Finish(t, true);
-        } else if (t.spec.apply) {
-            t.spec.apply(ApplyEase(t.spec.ease, progress));
+        } else if (t.settings.apply) {
+            t.settings.apply(ApplyEase(t.settings.ease, progress));
         }
     }
     std::erase_if(tweens_, [](const auto& t) { return t->done; });
@@ -116,7 +116,7 @@ void TweenManager::PostUpdate() {
 
 void TweenManager::OnObjectDestroyed(ObjectId id) {
     for (auto& t : tweens_) {
-        if (t->spec.target == id) t->done = true;
+        if (t->settings.target == id) t->done = true;
     }
 }
 

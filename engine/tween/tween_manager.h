@@ -52,7 +52,7 @@ class TweenManager : public Subsystem {
 public:
     explicit TweenManager(World& world) : Subsystem(world) {}
 
-    TweenRef Add(TweenSpec spec);
+    TweenRef Add(TweenSpec settings);
     // Stops every tween of the target; with complete, jumps them to their end first.
     int Kill(ObjectId target, bool complete = false);
     void KillAll();
@@ -67,7 +67,7 @@ private:
     friend class TweenRef;
     struct Tween {
         uint64_t id;
-        TweenSpec spec;
+        TweenSpec settings;
         float elapsed = 0;
         bool started = false;
         bool done = false;

@@ -13,16 +13,16 @@ TweenRef TweenTransform(Transform& t, V to, float duration, Get get, Set set, Mi
     World& world = t.gameObject().world();
     ObjectId id = t.gameObject().id();
     auto from = std::make_shared<V>();
-    TweenSpec spec;
-    spec.target = id;
-    spec.duration = duration;
-    spec.capture = [&world, id, from, get] {
+    TweenSpec settings;
+    settings.target = id;
+    settings.duration = duration;
+    settings.capture = [&world, id, from, get] {
         if (GameObject* go = world.Resolve(id)) *from = get(go->transform());
     };
-    spec.apply = [&world, id, from, to, set, mix](float e) {
+    settings.apply = [&world, id, from, to, set, mix](float e) {
         if (GameObject* go = world.Resolve(id)) set(go->transform(), mix(*from, to, e));
     };
-    return world.Get<TweenManager>().Add(std::move(spec));
+    return world.Get<TweenManager>().Add(std::move(settings));
 }
 
 glm::vec3 Lerp3(const glm::vec3& a, const glm::vec3& b, float e) { return a + (b - a) * e; }
@@ -65,12 +65,12 @@ template <typename V>
 TweenRef TweenValue(World& world, ObjectId target, std::function<V()> get,
                     std::function<void(const V&)> set, V to, float duration) {
     auto from = std::make_shared<V>();
-    TweenSpec spec;
-    spec.target = target;
-    spec.duration = duration;
-    spec.capture = [from, get] { *from = get(); };
-    spec.apply = [from, to, set](float e) { set(*from + (to - *from) * e); };
-    return world.Get<TweenManager>().Add(std::move(spec));
+    TweenSpec settings;
+    settings.target = target;
+    settings.duration = duration;
+    settings.capture = [from, get] { *from = get(); };
+    settings.apply = [from, to, set](float e) { set(*from + (to - *from) * e); };
+    return world.Get<TweenManager>().Add(std::move(settings));
 }
 }  // namespace
 

@@ -101,10 +101,10 @@ Image RenderSplats(const std::vector<Splat>& splats, const SplatView& view) {
             float sky = 0.5f + 0.5f * nn.y;
             float ambient = 0.34f + 0.16f * sky;
             float light = (ambient + 0.62f * diffuse) * (1.0f - 0.35f * occ);
-            float spec = std::pow(std::max(0.0f, glm::dot(nn, H)), 18.0f + 70.0f * s.gloss) *
+            float specular = std::pow(std::max(0.0f, glm::dot(nn, H)), 18.0f + 70.0f * s.gloss) *
                          (0.15f + 0.55f * s.gloss) * (1.0f - 0.6f * occ);
             float rim = std::pow(1.0f - std::max(0.0f, -nn.z), 3.0f) * 0.16f * (1.0f - occ);
-            glm::vec3 c = s.rgb * light + glm::vec3(spec) + glm::vec3(rim) * (0.5f + 0.5f * s.rgb);
+            glm::vec3 c = s.rgb * light + glm::vec3(specular) + glm::vec3(rim) * (0.5f + 0.5f * s.rgb);
             shaded[k] = glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f));
         }
 
