@@ -58,4 +58,23 @@ std::vector<std::string> FilesUnder(const std::vector<std::string>& folders,
     return out;
 }
 
+std::optional<GeneratorArgs> ParseGeneratorArgs(int argc, char** argv, const char* toolName) {
+    GeneratorArgs args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) args.out = argv[++i];
+        else if (a == "--tool-sources" && i + 1 < argc) args.toolSources.push_back(argv[++i]);
+        else if (a == "--force") args.force = true;
+        else {
+            std::fprintf(stderr, "usage: %s --out DIR [--tool-sources DIR]... [--force]\n", toolName);
+            return std::nullopt;
+        }
+    }
+    if (args.out.empty()) {
+        std::fprintf(stderr, "%s: --out is required\n", toolName);
+        return std::nullopt;
+    }
+    return args;
+}
+
 }  // namespace pipeline

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,15 @@ std::string HashFiles(const std::vector<std::string>& paths);
 std::vector<std::string> FilesUnder(const std::vector<std::string>& folders,
                                     const std::vector<std::string>& extensions);
 std::string ReadText(const std::string& path, bool* ok = nullptr);
+
+// The command line of a generator that writes one output folder and fingerprints its own
+// sources: `--out DIR [--tool-sources DIR]... [--force]`.
+struct GeneratorArgs {
+    std::string out;
+    std::vector<std::string> toolSources;
+    bool force = false;
+};
+// Prints the usage (or what is missing) to stderr and returns nullopt on a bad command line.
+std::optional<GeneratorArgs> ParseGeneratorArgs(int argc, char** argv, const char* toolName);
 
 }  // namespace pipeline

@@ -101,23 +101,11 @@ Track Music() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    std::vector<std::string> toolSources;
-    bool force = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--tool-sources" && i + 1 < argc) toolSources.push_back(argv[++i]);
-        else if (a == "--force") force = true;
-        else {
-            std::fprintf(stderr, "usage: make_sounds --out DIR [--tool-sources DIR]... [--force]\n");
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "make_sounds: --out is required\n");
-        return 2;
-    }
+    auto args = ParseGeneratorArgs(argc, argv, "make_sounds");
+    if (!args) return 2;
+    const std::string& out = args->out;
+    const std::vector<std::string>& toolSources = args->toolSources;
+    const bool force = args->force;
     struct Clip {
         const char* name;
         Track (*make)();

@@ -181,23 +181,11 @@ std::vector<Sprite> Draw() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    std::vector<std::string> toolSources;
-    bool force = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--tool-sources" && i + 1 < argc) toolSources.push_back(argv[++i]);
-        else if (a == "--force") force = true;
-        else {
-            std::fprintf(stderr, "usage: draw_ui_art --out DIR [--tool-sources DIR]... [--force]\n");
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "draw_ui_art: --out is required\n");
-        return 2;
-    }
+    auto args = ParseGeneratorArgs(argc, argv, "draw_ui_art");
+    if (!args) return 2;
+    const std::string& out = args->out;
+    const std::vector<std::string>& toolSources = args->toolSources;
+    const bool force = args->force;
     const std::string hash = HashFiles(FilesUnder(toolSources, {".cpp", ".h", ".txt"}));
     const std::string stamp = out + "/.ui_art.hash";
     if (!force && !ReadText(out + "/ui_art.json").empty() && ReadText(stamp) == hash + "\n") {
