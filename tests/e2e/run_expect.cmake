@@ -1,15 +1,8 @@
 # Runs marbles in a given environment and checks its exit status and that stderr names what
 # happened. Arguments: MARBLES, WORK, ENVS (k=v;...), ARGS (extra flags, ;-separated),
 # EXPECT_OK (ON: exit 0, OFF: non-zero), EXPECT (a fragment of stderr).
-string(REPLACE "|" ";" ENVS "${ENVS}")
 string(REPLACE "|" ";" ARGS "${ARGS}")
-foreach(kv ${ENVS})
-  string(FIND "${kv}" "=" eq)
-  string(SUBSTRING "${kv}" 0 ${eq} key)
-  math(EXPR vstart "${eq} + 1")
-  string(SUBSTRING "${kv}" ${vstart} -1 value)
-  set(ENV{${key}} "${value}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/set_envs.cmake)
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${MARBLES} --frames 5 --save-dir ${WORK}/save ${ARGS}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)

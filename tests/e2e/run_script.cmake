@@ -6,14 +6,7 @@
 # (k=v|..., optional), BEFORE (a script played first on the same save folder, which must
 # succeed: the game quits in between, as when a player closes it and comes back).
 string(REPLACE "|" ";" ARGS "${ARGS}")
-string(REPLACE "|" ";" ENVS "${ENVS}")
-foreach(kv ${ENVS})
-  string(FIND "${kv}" "=" eq)
-  string(SUBSTRING "${kv}" 0 ${eq} key)
-  math(EXPR vstart "${eq} + 1")
-  string(SUBSTRING "${kv}" ${vstart} -1 value)
-  set(ENV{${key}} "${value}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/set_envs.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(save ${WORK}/save)
