@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "app/content_location.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -22,7 +24,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--headless", out.headless, "Run without a window or audio, on a fixed time step");
     cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--save-dir", out.saveDir, "Folder for the save and preference stores");
-    cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
+    if (out.contentDir.empty()) out.contentDir = DefaultContentDir();
+    cli.add_option("--content", out.contentDir, "Content folder (the installed one, else the source tree's)")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
     cli.add_option("--settings", out.settingsFile, "Build settings file (JSON or TOML)")
         ->check(CLI::ExistingFile);
     uint64_t seed = 0;
@@ -40,7 +45,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     }
     if (seedOpt->count() > 0) out.seed = seed;
     if (out.saveDir.empty()) out.saveDir = DefaultSaveDir();
-    if (out.contentDir.empty()) out.contentDir = MARBLES_DEFAULT_CONTENT_DIR;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  desktop-file-utils appstream
 )
 
 missing=()
