@@ -8,6 +8,7 @@
 #include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/services/services.h"
 
 namespace game {
 
@@ -20,15 +21,11 @@ bool ButtonCooldown::TutorialDone() const {
 }
 
 void ButtonCooldown::ClickFeedback() {
-    if (GamePlayController* s = GamePlayController::I()) {
-        if (auto* fb = s->feedback.Get()) fb->PlayClick();
-    }
+    Services::Of(world()).feedback().PlayClick();
 }
 
 bool ButtonCooldown::RewardedReady() const {
-    GamePlayController* s = GamePlayController::I();
-    auto* ads = s ? s->ads.Get() : nullptr;
-    return ads && ads->AdsRewardedRedy();
+    return Services::Of(world()).ads().AdsRewardedRedy();
 }
 
 void ButtonCooldown::Awake() {

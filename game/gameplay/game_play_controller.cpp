@@ -18,6 +18,7 @@
 #include "game/model/model_controller.h"
 #include "game/model/model_factory.h"
 #include "game/model/part_the_model.h"
+#include "game/services/services.h"
 #include "game/selection/process_controller.h"
 #include "game/view/camera_follow.h"
 #include "game/view/find_centeroid_point.h"
@@ -78,7 +79,7 @@ void GamePlayController::Start() {
 void GamePlayController::Update() {
     AutoFillColorMask();
     // The auto-fill driver: a fill step does nothing unless armed, so only armed frames start one.
-    const bool online = !ads.Get() || ads->CheckInternet();
+    const bool online = Services::Of(world()).ads().CheckInternet();
     if (isTest_ && online && !isPauseAutoFill && !isPopupNext && isAutoFill) StartRoutine(FillColorAuto(false));
     SaveIfDue();
 }
@@ -353,7 +354,7 @@ void GamePlayController::Land(uint64_t flight, engine::Handle<PartTheModel> part
     engine::GameObject* fall = world().Resolve(it->second.marble);
     auto* cm = fall ? fall->GetComponent<ColoredMarbles>() : nullptr;
 
-    if (auto* fb = feedback.Get()) fb->PlaySoundBallImpactDrop(world().random().Range(1, 3));
+    Services::Of(world()).feedback().PlaySoundBallImpactDrop(world().random().Range(1, 3));
     if (cm) {
         cm->PlayFx();
         if (auto* c = cm->Collider.Get()) c->SetEnabled(true);
@@ -408,7 +409,7 @@ void GamePlayController::AutoFillColorMask() {
     ModelController* mc = model.Get();
     if (auto* owner = PopupChooseModelController.Get(); owner && owner->IsSelectionShowing()) return;
     if (isPause || !mc || mc->isDone || isPopupNext || isTest_) return;
-    if (auto* a = ads.Get(); a && !a->CheckInternet()) return;
+    if (!Services::Of(world()).ads().CheckInternet()) return;
 
     if (!SessionInput::PrimaryPressed(world())) {
         isVibration = true;
@@ -433,9 +434,9 @@ void GamePlayController::AutoFillColorMask() {
             mh.marble->Number != bucket->Number)
             return;
         if (isVibration) {
-            if (auto* fb = feedback.Get(); fb && fb->isVibrationOn()) {
+            if (SessionFeedback& fb = Services::Of(world()).feedback(); fb.isVibrationOn()) {
                 isVibration = false;
-                fb->PlayHaptic(HapticPreset::MediumImpact);
+                fb.PlayHaptic(HapticPreset::MediumImpact);
             }
         }
         mh.part->UnOnClickMarble(mh.marble->Id);
@@ -476,12 +477,12 @@ void GamePlayController::OnClickFillColor() {
 // ---------------------------------------------------------------- auto-fill buttons
 
 void GamePlayController::OnClickButtonAutofill() {
-    if (auto* a = analytics.Get()) a->LogEvent("click_open_auto_fill");
+    Services::Of(world()).analytics().LogEvent("click_open_auto_fill");
     bool asked = false;
     bool ready = false;
     if (TutorialDone()) {
         asked = true;
-        ready = ads.Get() ? ads->IsReadyToShowInterstitail(true, false) : false;
+        ready = Services::Of(world()).ads().IsReadyToShowInterstitail(true, false);
     }
     SetObjectActive(BtnAutoFillTestOff, true);
     if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(false);
@@ -492,9 +493,10 @@ void GamePlayController::OnClickButtonAutofill() {
 }
 
 void GamePlayController::OnClickBtnAutoFillTestOff() {
-    if (auto* r = remoteConfig.Get(); r && !r->auto_fill_on_off()) return;
-    if (auto* a = analytics.Get()) a->LogEvent("click_off_auto_fill");
-    if (auto* fb = feedback.Get()) fb->PlayClick();
+    Services& services = Services::Of(world());
+    if (!services.remote().auto_fill_on_off()) return;
+    services.analytics().LogEvent("click_off_auto_fill");
+    services.feedback().PlayClick();
     if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(true);
     SetObjectActive(BtnAutoFillTestOff, false);
     isTest_ = false;
@@ -520,7 +522,7 @@ void GamePlayController::TweenFieldOfView(float to, float seconds) {
 }
 
 void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
-    if (auto* fb = feedback.Get()) fb->PlayClick();
+    Services::Of(world()).feedback().PlayClick();
     isPause = true;
     if (auto* r = RotateWithMouse.Get()) r->isPause = true;
     engine::Handle<GamePlayController> self(this);
@@ -619,12 +621,12 @@ engine::Routine GamePlayController::DoneGameRoutine(engine::Handle<GamePlayContr
     auto& store = s->world().Get<engine::SaveStore>();
     if (!store.Load<bool>(SaveKeys::FinishGameFirst, SaveDefaults::FinishGameFirst)) {
         store.Save(SaveKeys::FinishGameFirst, true);
-        if (auto* a = s->analytics.Get()) a->LogEventCheckPoint("checkpoint_finish_game");
+        Services::Of(s->world()).analytics().LogEventCheckPoint("checkpoint_finish_game");
     }
     if (ModelController* mc = s->model.Get()) {
-        if (auto* a = s->analytics.Get()) a->LogEvent("finish_model_" + std::string(ToString(mc->type)));
+        Services::Of(s->world()).analytics().LogEvent("finish_model_" + std::string(ToString(mc->type)));
     }
-    if (auto* ad = s->ads.Get(); ad && ad->IsTutorial()) ad->SetIsTutorial(false);
+    if (AdsService& ads = Services::Of(s->world()).ads(); ads.IsTutorial()) ads.SetIsTutorial(false);
 
     co_await engine::WaitSeconds{kWinDelaySeconds};
     s = self.Get();

@@ -17,7 +17,6 @@
 #include "game/gameplay/progress_record_owner.h"
 #include "game/gameplay/reward_popup.h"
 #include "game/gameplay/seam_ref.h"
-#include "game/gameplay/session_services.h"
 #include "game/gameplay/win_display.h"
 #include "game/model/colored_marbles.h"
 #include "game/model/model_session_hooks.h"
@@ -100,12 +99,6 @@ public:
     int idPostionColorMaskInit = 0;
     bool isPopupNext = false;
     bool isHideBtnAutofill = false;
-
-    // --- services (all optional)
-    SeamRef<Analytics> analytics;
-    SeamRef<AdsGate> ads;
-    SeamRef<RemoteValues> remoteConfig;
-    SeamRef<SessionFeedback> feedback;
 
     // Auto-fill mode is on.
     bool isTest() const override { return isTest_; }

@@ -6,6 +6,7 @@
 #include "game/data/data_asset.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/part_the_model.h"
+#include "game/services/services.h"
 
 namespace game {
 
@@ -70,9 +71,7 @@ void ItemColorBucket::BtnOnClick() {
 }
 
 void ItemColorBucket::OnPressed() {
-    if (GamePlayController* session = GamePlayController::I()) {
-        if (auto* fb = session->feedback.Get()) fb->PlayClickSound();
-    }
+    Services::Of(world()).feedback().PlayClickSound();
     BtnOnClick();
 }
 

@@ -7,6 +7,7 @@
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/selection_screen_builder.h"
 #include "game/services/analytics_journal.h"
+#include "game/services/services.h"
 #include "game/ui/button_feedback.h"
 #include "game/ui/gameplay_hud_builder.h"
 #include "game/ui/popup_ui_game_play.h"
@@ -26,6 +27,9 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     if (!storeFile.empty()) analytics.Open(sdk::AnalyticsLog::DefaultFile(storeFile.parent_path()));
     o.feedback = &feedback;
     o.analytics = &analytics;
+    Services& slots = Services::Of(world);
+    slots.feedbackSlot().Install(&feedback);
+    slots.analyticsSlot().Install(&analytics);
 
     auto catalogue = std::make_shared<CatalogueSource>();
     catalogue->loadCatalogue = [source]() -> std::optional<Catalogue> { return source->catalogue; };
@@ -37,15 +41,12 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     SelectionScreenWiring wiring;
     wiring.session = o.session;
     wiring.source = catalogue;
-    wiring.analytics = &analytics;
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
     o.hud = &hud;
     o.selection = &home;
     if (session) {
         session->PopupChooseModelController = &home;
         session->UIGamePlay = &hud;
-        session->analytics = &analytics;
-        session->feedback = &feedback;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/selection/catergory_manager.h"
 #include "game/selection/list_model_controller.h"
 #include "game/selection/prefab_item_model.h"
+#include "game/services/services.h"
 #include "game/ui/button_feedback.h"
 
 namespace game {
@@ -115,9 +116,9 @@ void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel
     auto& store = world().Get<engine::SaveStore>();
     if (!store.Load<bool>(SaveKeys::SelectItemFirst, SaveDefaults::SelectItemFirst)) {
         store.Save(SaveKeys::SelectItemFirst, true);
-        if (auto* a = analytics.Get()) a->LogEventCheckPoint("checkpoint_pick_item");
+        Services::Of(world()).analytics().LogEventCheckPoint("checkpoint_pick_item");
     }
-    if (auto* a = analytics.Get()) a->LogEvent("pick_model_" + std::string(ToString(model)));
+    Services::Of(world()).analytics().LogEvent("pick_model_" + std::string(ToString(model)));
 }
 
 void PopupChooseModelController::SaveDataUser() {

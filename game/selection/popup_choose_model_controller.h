@@ -9,7 +9,6 @@
 #include "game/selection/catalogue_source.h"
 #include "game/gameplay/progress_record_owner.h"
 #include "game/gameplay/seam_ref.h"
-#include "game/gameplay/session_services.h"
 
 namespace game {
 
@@ -32,7 +31,6 @@ public:
     engine::ObjectId BtnTip;
     engine::Handle<game::CatergoryManager> CatergoryManager;
     engine::Handle<game::ListModelController> ListModelController;
-    SeamRef<Analytics> analytics;
     // Unset: the content folder behind the resource store.
     std::shared_ptr<const CatalogueSource> catalogueSource;
 

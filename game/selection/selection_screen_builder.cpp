@@ -220,7 +220,6 @@ PopupChooseModelController& BuildSelectionScreen(engine::World& world, engine::T
     auto& owner = root.AddComponent<PopupChooseModelController>();
     owner.PopupGamePlay = wiring.session;
     owner.catalogueSource = wiring.source;
-    owner.analytics = wiring.analytics;
     owner.ParenDataAsset = Box(world, &root.transform(), "ParenDataAsset").id();
     engine::Handle<PopupChooseModelController> ownerRef(&owner);
 

@@ -3,7 +3,6 @@
 
 #include "engine/core/world.h"
 #include "game/gameplay/seam_ref.h"
-#include "game/gameplay/session_services.h"
 #include "game/selection/catalogue_source.h"
 
 namespace game {
@@ -14,7 +13,6 @@ class PopupChooseModelController;
 struct SelectionScreenWiring {
     engine::Handle<GamePlayController> session;
     std::shared_ptr<const CatalogueSource> source;  // unset: the content folder
-    SeamRef<Analytics> analytics;
 };
 
 // Builds the catalogue screen under the canvas: "PopupChooseModel" with the category screen

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "game/gameplay/session_services.h"
+#include "game/services/analytics.h"
 
 namespace sdk {
 class AnalyticsLog;
@@ -22,7 +22,9 @@ public:
     void Open(const std::filesystem::path& file);
 
     void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, const EventParams& params) override;
     void LogEventCheckPoint(std::string_view name) override;
+    void LogAttributionEvent(std::string_view name) override;
 
     const sdk::AnalyticsLog& log() const;
 

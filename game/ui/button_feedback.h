@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/singleton.h"
-#include "game/gameplay/session_services.h"
+#include "game/services/feedback.h"
 
 namespace sdk {
 class Haptics;

@@ -3,12 +3,13 @@
 #include "engine/store/save_store.h"
 #include "game/data/key_save_manager.h"
 #include "game/gameplay/button_cooldown.h"
+#include "game/services/services.h"
 #include "tests/game/gameplay/session_scene.h"
 
 namespace game::test {
 namespace {
 
-class Remote : public RemoteValues {
+class Remote : public NullRemoteValues {
 public:
     bool on = true;
     bool auto_fill_on_off() const override { return on; }
@@ -74,15 +75,15 @@ TEST_F(AutoFill, TheCountdownShowsTheNearestWholeSecondHalvesToEven) {
 }
 
 TEST_F(AutoFill, TheOffButtonDoesNothingWhenRemoteConfigTurnsItOff) {
-    Remote remote;
-    remote.on = false;
-    scene.session().remoteConfig = &remote;
+    auto remote = std::make_shared<Remote>();
+    remote->on = false;
+    Services::Of(scene.world).remoteSlot().Install(remote);
     OpenCar();
     scene.session().OnClickButtonAutofill();
     scene.session().OnClickBtnAutoFillTestOff();
     EXPECT_TRUE(scene.session().isTest());
     EXPECT_TRUE(OffShown());
-    remote.on = true;
+    remote->on = true;
     scene.session().OnClickBtnAutoFillTestOff();
     EXPECT_FALSE(scene.session().isTest());
 }

@@ -8,6 +8,7 @@
 #include "game/data/progress_record_store.h"
 #include "game/model/part_the_model.h"
 #include "game/selection/process_controller.h"
+#include "game/services/services.h"
 #include "game/view/rotate_with_mouse.h"
 #include "tests/game/gameplay/session_scene.h"
 
@@ -15,16 +16,18 @@ namespace game::test {
 namespace {
 
 // Records what the session sends; the real journal is the services' business.
-class SentEvents : public Analytics {
+class SentEvents : public NullAnalytics {
 public:
     std::vector<std::string> events, checkpoints;
     void LogEvent(std::string_view name) override { events.emplace_back(name); }
     void LogEventCheckPoint(std::string_view name) override { checkpoints.emplace_back(name); }
+    using NullAnalytics::LogEvent;
 };
 
 // An ad layer with nothing to show, keeping the "is_tutorial" flag.
-class QuietAds : public AdsGate {
+class QuietAds : public NullAdsService {
 public:
+    using NullAdsService::NullAdsService;
     bool tutorial = true;
     bool online = true;
     int interstitialAsks = 0;
@@ -41,8 +44,8 @@ public:
 class Completion : public ::testing::Test {
 protected:
     Completion() {
-        scene.session().analytics = &sent;
-        scene.session().ads = &ads;
+        Services::Of(scene.world).analyticsSlot().Install(&sent);
+        Services::Of(scene.world).adsSlot().Install(&ads);
     }
     void Finish(TypeModel model) {
         scene.Open(model);
@@ -58,7 +61,7 @@ protected:
     SessionScene scene{{{TypeModel::Car, MakeGridModel("Car", {GridPart{{{1, 2}}}, GridPart{{{3}}}})},
                         {TypeModel::Tank, MakeGridModel("Tank", {GridPart{{{4, 4}}}})}}};
     SentEvents sent;
-    QuietAds ads;
+    QuietAds ads{Services::Of(scene.world).nextFrame()};
 };
 
 TEST_F(Completion, TheFirstWinSendsTheCheckpointOnceAndEveryWinItsEvent) {
