@@ -9,6 +9,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "game/scenes/game_start.h"
+#include "sdk/haptics/haptics.h"
 
 namespace app {
 
@@ -43,6 +44,7 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     auto& audio = world.Get<engine::Audio>();
     audio.SetContentRoot(options.contentDir);
     audio.SetBackend(platform.CreateAudioBackend());
+    world.Get<sdk::HapticsDevice>().SetRumble(platform.CreateRumble());
     RegisterScenes(world);
     const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
     return game::SetUpGameWorld(world, start, std::cerr);

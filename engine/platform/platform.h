@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/platform/rumble.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
 
     // The sound device for the Audio subsystem; a silent one when there is none.
     virtual std::unique_ptr<AudioBackend> CreateAudioBackend() = 0;
+    // A vibration motor (a game controller's rumble) when one is plugged in; none otherwise.
+    virtual std::unique_ptr<Rumble> CreateRumble() { return nullptr; }
 
     virtual std::string Describe() const = 0;
 };

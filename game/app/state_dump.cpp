@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "game/app/sound_controller.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/progress_record_store.h"
 #include "game/data/record_json.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/services/analytics_journal.h"
 #include "sdk/analytics/analytics_log.h"
+#include "sdk/haptics/haptics.h"
 #include "game/selection/process_controller.h"
 
 namespace game {
@@ -123,6 +126,23 @@ void AddScreens(engine::World& world, const GameSceneObjects& scene, Json& scree
     }
 }
 
+// The three switches as the sound service holds them and what the two sources are doing.
+Json SoundState(engine::World& world) {
+    Json out;
+    const SoundController* sound = SoundController::I();
+    out["sound"] = sound ? Json(sound->IsSoundOn()) : Json(nullptr);
+    out["music"] = sound ? Json(sound->IsMusicOn()) : Json(nullptr);
+    out["vibration"] = sound ? Json(sound->IsVibrationOn()) : Json(nullptr);
+    if (world.Has<engine::Audio>()) {
+        auto& audio = world.Get<engine::Audio>();
+        out["effectsEnabled"] = audio.effects().enabled();
+        out["musicClip"] = audio.music().clip();
+        out["musicPlaying"] = audio.music().isPlaying();
+        out["musicPaused"] = audio.music().isPaused();
+    }
+    return out;
+}
+
 }  // namespace
 
 Json DumpState(engine::World& world) {
@@ -153,6 +173,12 @@ Json DumpState(engine::World& world) {
         for (const auto& e : journal->log().events()) analytics.push_back({{"kind", e.kind}, {"name", e.name}});
     }
     out["analytics"] = std::move(analytics);
+    out["sound"] = SoundState(world);
+    Json haptics = Json::array();
+    if (world.Has<sdk::HapticsDevice>()) {
+        for (const auto& preset : world.Get<sdk::HapticsDevice>().recorded().played()) haptics.push_back(preset);
+    }
+    out["haptics"] = std::move(haptics);
     return out;
 }
 

@@ -20,7 +20,6 @@ namespace game {
 
 class AnalyticsJournal;
 class ButtonCooldown;
-class ButtonFeedback;
 class CameraFollow;
 class ColorBucketController;
 class DirectPlayRecordOwner;
@@ -31,6 +30,7 @@ class PopupChooseModelController;
 class PopupUIGamePlay;
 class ProcessController;
 class RotateWithMouse;
+class SoundController;
 class ZoomInZoomOut;
 
 // The build index of the game scene.
@@ -69,7 +69,7 @@ struct GameSceneObjects {
     // With the screens: the catalogue screen (the record owner), the HUD and the services.
     engine::Handle<PopupChooseModelController> selection;
     engine::Handle<PopupUIGamePlay> hud;
-    engine::Handle<ButtonFeedback> feedback;
+    engine::Handle<SoundController> feedback;
     engine::Handle<AnalyticsJournal> analytics;
 };
 

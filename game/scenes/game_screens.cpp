@@ -1,27 +1,57 @@
 #include "game/scenes/game_screens.h"
 
+#include "engine/resources/resource_store.h"
 #include "engine/store/save_store.h"
+#include "game/app/setting_controller.h"
+#include "game/app/settings_menu_builder.h"
+#include "game/app/sound_controller.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/scenes/game_scene.h"
 #include "game/selection/catalogue_source.h"
+#include "game/selection/catergory_manager.h"
+#include "game/selection/list_model_controller.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/selection_screen_builder.h"
 #include "game/services/analytics_journal.h"
 #include "game/services/services.h"
-#include "game/ui/button_feedback.h"
 #include "game/ui/gameplay_hud_builder.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "sdk/analytics/analytics_log.h"
-#include "sdk/haptics/haptics.h"
 
 namespace game {
+
+namespace {
+
+engine::Transform* TransformOf(engine::World& world, engine::ObjectId id) {
+    engine::GameObject* go = world.Resolve(id);
+    return go ? &go->transform() : nullptr;
+}
+
+// The settings menu on the category screen (header, left), on the model list (header,
+// right) and over play (at the foot of the right-hand column of buttons). Each is built last in its screen, so the
+// open menu lies over everything else there.
+void AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, PopupChooseModelController& home) {
+    const glm::vec2 topLeft{0, 1}, topRight{1, 1};
+    if (CatergoryManager* categories = home.CatergoryManager.Get()) {
+        if (engine::Transform* ui = TransformOf(world, categories->UI))
+            BuildSettingsMenu(world, *ui, topLeft, {40, -40});
+    }
+    if (ListModelController* list = home.ListModelController.Get()) {
+        if (engine::Transform* ui = TransformOf(world, list->UI)) BuildSettingsMenu(world, *ui, topRight, {-40, -40});
+    }
+    if (engine::Transform* play = TransformOf(world, hud.GroupUIPlay)) {
+        hud.SettingController = &BuildSettingsMenu(world, *play, topRight, {-40, -940});
+    }
+}
+
+}  // namespace
 
 void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr<const GameSceneSource> source) {
     GamePlayController* session = o.session.Get();
 
     engine::GameObject& services = world.CreateObject("Services");
-    auto& feedback = services.AddComponent<ButtonFeedback>();
-    feedback.haptics = std::make_shared<sdk::RecordingHaptics>();
+    auto& feedback = services.AddComponent<SoundController>();
+    feedback.effectSoundData = SoundData::Load(world.Get<engine::ResourceStore>());
     auto& analytics = services.AddComponent<AnalyticsJournal>();
     const auto& storeFile = world.Get<engine::SaveStore>().file();
     if (!storeFile.empty()) analytics.Open(sdk::AnalyticsLog::DefaultFile(storeFile.parent_path()));
@@ -44,6 +74,7 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
     o.hud = &hud;
     o.selection = &home;
+    AddSettingsMenus(world, hud, home);
     if (session) {
         session->PopupChooseModelController = &home;
         session->UIGamePlay = &hud;

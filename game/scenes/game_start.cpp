@@ -7,7 +7,9 @@
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
 #include "engine/ui/image_store.h"
+#include "engine/store/pref_store.h"
 #include "engine/store/save_store.h"
+#include "game/app/app_shell.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/scenes/direct_play_record_owner.h"
@@ -65,6 +67,12 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         err << "marbles: cannot use the save file " << file.string() << "\n";
         return 1;
     }
+    // The preference store lives beside the save store; one it cannot use leaves the game
+    // running with preferences in memory.
+    const std::filesystem::path prefsFile = std::filesystem::path(options.saveDir) / kPrefsFileName;
+    if (!world.Get<engine::PrefStore>().Open(prefsFile))
+        engine::Log().warn("prefs: {} cannot be used; preferences last until the game closes", prefsFile.string());
+    SetUpAppShell(world);
     world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
     world.Get<GameStartState>();
     if (!ref) return 0;

@@ -9,6 +9,9 @@ class World;
 
 namespace game {
 
+// The preference store's file in the save folder, beside the save store's "save.db".
+inline constexpr const char* kPrefsFileName = "prefs.db";
+
 struct GameStartOptions {
     std::string contentDir;
     std::string saveDir;

@@ -5,6 +5,7 @@
 #include "engine/render/particles.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "game/app/sound_controller.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
 #include "game/data/player_pref_parameter.h"
@@ -120,9 +121,9 @@ void PopupUIGamePlay::ShowUIWin(bool isSate) {
         if (fx) fx->gameObject().SetActive(isSate);
     }
     if (!isSate) return;
-    if (ButtonFeedback* fb = ButtonFeedback::I()) {
-        fb->PlayOneShot(ButtonFeedback::kWinClip, 1.0f);
-        if (fb->isVibrationOn()) fb->PlayHaptic(HapticPreset::Success);
+    if (SoundController* sound = SoundController::I()) {
+        sound->PlayOneShot(SoundType::Win, 1.0f);
+        if (sound->isVibrationOn()) sound->PlayHaptic(HapticPreset::Success);
     }
     ShowUIGroupWin();
     for (engine::Particles* fx : {fxWin.Get(), fxWin2.Get()}) {

@@ -1,7 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/subsystem.h"
+
+namespace engine {
+class Rumble;
+}
 
 namespace sdk {
 
@@ -12,8 +19,7 @@ public:
     virtual void Play(std::string_view preset) = 0;
 };
 
-// The desktop has no vibration motor: presets are recorded (tests, state dumps) and logged
-// at debug level.
+// Remembers every preset played (tests, state dumps) and logs it at debug level.
 class RecordingHaptics : public Haptics {
 public:
     void Play(std::string_view preset) override;
@@ -22,6 +28,33 @@ public:
 
 private:
     std::vector<std::string> played_;
+};
+
+// The device's haptics: a preset shakes the rumble motor of a game controller when one is
+// there; every preset is recorded either way, so a desktop without a motor still shows
+// what would have been felt.
+class HapticsDevice : public engine::Subsystem, public Haptics {
+public:
+    explicit HapticsDevice(engine::World& world);
+    ~HapticsDevice() override;
+
+    void SetRumble(std::unique_ptr<engine::Rumble> rumble);
+    bool hasMotor() const { return rumble_ != nullptr; }
+
+    void Play(std::string_view preset) override;
+    const RecordingHaptics& recorded() const { return recorded_; }
+    RecordingHaptics& recorded() { return recorded_; }
+
+    // How hard and how long each preset shakes; unknown names shake like "SoftImpact".
+    struct Shake {
+        float strength;
+        int milliseconds;
+    };
+    static Shake ShakeOf(std::string_view preset);
+
+private:
+    RecordingHaptics recorded_;
+    std::unique_ptr<engine::Rumble> rumble_;
 };
 
 }  // namespace sdk

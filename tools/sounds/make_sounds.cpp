@@ -69,30 +69,71 @@ Track Coins() {
     return t;
 }
 
+// One chord of the loop: its root (midi) and whether its third is minor.
+struct Chord {
+    float root;
+    bool minor;
+};
+
+// The pad, the bass and the plucked broken chord of one bar.
+void AddAccompaniment(Track& t, float start, float beat, Chord c, float pluckGain) {
+    const float third = c.root + (c.minor ? 3 : 4), fifth = c.root + 7;
+    for (float n : {c.root, third, fifth})
+        AddNote(t, {start, 4.6f * beat, MidiHz(n), 0, 0.10f, 0.5f, Wave::Sine, false, 0.05f}, true);
+    AddNote(t, {start, 1.8f * beat, MidiHz(c.root - 12), 0, 0.22f, 0.02f, Wave::Triangle}, true);
+    AddNote(t, {start + 2 * beat, 1.8f * beat, MidiHz(c.root - 12), 0, 0.18f, 0.02f, Wave::Triangle}, true);
+    const float pattern[] = {c.root + 12, third + 12, fifth + 12, third + 12,
+                             c.root + 24, fifth + 12, third + 12, fifth + 12};
+    for (int k = 0; k < 8; ++k) {
+        const float gain = (k % 2 == 0 ? 0.14f : 0.1f) * pluckGain;
+        AddNote(t, {start + k * beat * 0.5f, 1.1f * beat, MidiHz(pattern[k]), 0, gain, 0.004f, Wave::Triangle, true},
+                true);
+    }
+}
+
 Track Music() {
-    // 4 bars of 4 beats at 80 bpm = 12 s: C, A minor, F, G. Soft pad, a plucked pattern and
-    // a light bass; notes that run over the end wrap round so the loop has no seam.
+    // 16 bars of 4 beats at 80 bpm = 48 s, in four phrases so the ear does not tire of it:
+    // A (the chords alone), A' (a bell tune over them), B (a quieter turn to the relative
+    // minor) and A'' (the tune again, resolving to the first bar). Notes that run over the
+    // end wrap round so the loop has no seam.
     const float beat = 60.0f / 80.0f;
-    Track t(kMusicRate, 16 * beat);
-    const float roots[] = {60, 57, 53, 55};
-    const bool minor[] = {false, true, false, false};
-    for (int bar = 0; bar < 4; ++bar) {
-        float start = bar * 4 * beat;
-        float r = roots[bar];
-        float third = r + (minor[bar] ? 3 : 4), fifth = r + 7;
-        for (float n : {r, third, fifth})
-            AddNote(t, {start, 4.6f * beat, MidiHz(n), 0, 0.11f, 0.5f, Wave::Sine, false, 0.05f}, true);
-        AddNote(t, {start, 1.8f * beat, MidiHz(r - 12), 0, 0.22f, 0.02f, Wave::Triangle}, true);
-        AddNote(t, {start + 2 * beat, 1.8f * beat, MidiHz(r - 12), 0, 0.18f, 0.02f, Wave::Triangle}, true);
-        const float pattern[] = {r + 12, third + 12, fifth + 12, third + 12,
-                                 r + 24, fifth + 12, third + 12, fifth + 12};
-        for (int k = 0; k < 8; ++k) {
-            float gain = (k % 2 == 0) ? 0.14f : 0.1f;
-            AddNote(t, {start + k * beat * 0.5f, 1.1f * beat, MidiHz(pattern[k]), 0, gain, 0.004f,
-                        Wave::Triangle, true},
+    const Chord C{60, false}, Am{57, true}, F{53, false}, G{55, false}, Em{52, true}, Dm{50, true};
+    const Chord bars[16] = {C, Am, F, G, C, Am, F, G, F, G, Em, Am, C, Am, Dm, G};
+    Track t(kMusicRate, 16 * 4 * beat);
+    for (int bar = 0; bar < 16; ++bar) {
+        const bool quiet = bar >= 8 && bar < 12;
+        AddAccompaniment(t, bar * 4 * beat, beat, bars[bar], quiet ? 0.7f : 1.0f);
+    }
+    // The tune: (beat offset in the phrase, length in beats, midi note), played in bars 4-7
+    // and again, with its last bar changed, in bars 12-15.
+    struct TuneNote {
+        float at, beats, note;
+    };
+    const TuneNote tune[] = {{0, 1.5f, 76}, {1.5f, 0.5f, 74}, {2, 2, 72},   {4, 1, 72},     {5, 1, 74},
+                             {6, 2, 76},    {8, 1.5f, 77},   {9.5f, 0.5f, 76}, {10, 1, 74}, {11, 1, 72},
+                             {12, 3, 74},   {15, 1, 71}};
+    const TuneNote ending[] = {{12, 1, 74}, {13, 1, 77}, {14, 2, 79}};
+    for (int pass = 0; pass < 2; ++pass) {
+        const float phrase = (pass == 0 ? 4 : 12) * 4 * beat;
+        for (const auto& n : tune) {
+            if (pass == 1 && n.at >= 12) continue;
+            AddNote(t, {phrase + n.at * beat, n.beats * beat + 0.6f, MidiHz(n.note), 0, 0.16f, 0.01f, Wave::Sine, true,
+                        0.04f},
                     true);
         }
+        if (pass == 1) {
+            for (const auto& n : ending)
+                AddNote(t, {phrase + n.at * beat, n.beats * beat + 0.6f, MidiHz(n.note), 0, 0.16f, 0.01f, Wave::Sine,
+                            true, 0.04f},
+                        true);
+        }
     }
+    // The B phrase answers with a few soft high notes.
+    const float b = 8 * 4 * beat;
+    for (int k = 0; k < 4; ++k)
+        AddNote(t, {b + (k * 4 + 2) * beat, 2.5f * beat, MidiHz(84.0f - 3.0f * float(k % 2)), 0, 0.07f, 0.02f,
+                    Wave::Sine, true},
+                true);
     Soften(t, 3200, true);
     Normalise(t, 0.45f, true);
     return t;

@@ -47,6 +47,12 @@ Image Icon(const Sdf& shape) {
     return img;
 }
 
+// An "off" icon: the shape crossed by a slash, with a clear gap cut round the slash.
+Sdf Slashed(const Sdf& shape) {
+    const glm::vec2 a{24, 24}, b{104, 104};
+    return Union(Subtract(shape, Segment(a, b, 13)), Segment(a, b, 7));
+}
+
 Sdf Star(vec2 c, float outer, float inner, int points, float roundness) {
     std::vector<vec2> v;
     for (int i = 0; i < points * 2; ++i) {
@@ -145,14 +151,18 @@ std::vector<Sprite> Draw() {
         Sdf heads = Union(Ellipse({40, 92}, {15, 11}, 20), Ellipse({88, 82}, {15, 11}, 20));
         Sdf stems = Union(RoundRect({52, 62}, {4.5f, 30}, 3), RoundRect({100, 52}, {4.5f, 30}, 3));
         Sdf beam = Grow(Polygon({{48, 26}, {104, 14}, {104, 30}, {48, 42}}), 2);
-        add("music", Icon(Union(Union(heads, stems), beam)), 0);
+        Sdf note = Union(Union(heads, stems), beam);
+        add("music", Icon(note), 0);
+        add("music_off", Icon(Slashed(note)), 0);
     }
     {
         Sdf phone = Subtract(RoundRect(kMid, {22, 38}, 8), RoundRect({64, 60}, {14, 26}, 3));
         Sdf button = Circle({64, 94}, 4);
         Sdf waves = Union(Union(Arc({64, 64}, 34, 6, 150, 210), Arc({64, 64}, 34, 6, -30, 30)),
                           Union(Arc({64, 64}, 48, 6, 155, 205), Arc({64, 64}, 48, 6, -25, 25)));
-        add("vibrate", Icon(Union(Union(phone, button), waves)), 0);
+        Sdf vibrate = Union(Union(phone, button), waves);
+        add("vibrate", Icon(vibrate), 0);
+        add("vibrate_off", Icon(Slashed(vibrate)), 0);
     }
     {
         Sdf gear = Circle(kMid, 34);

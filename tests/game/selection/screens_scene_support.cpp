@@ -207,7 +207,8 @@ GamePlayController& ScreensScene::session() const { return *objects.session.Get(
 PrefabItemModel* ScreensScene::Tile(TypeModel model) const { return list().Tile(model); }
 const sdk::AnalyticsLog& ScreensScene::analytics() const { return objects.analytics->log(); }
 sdk::RecordingHaptics& ScreensScene::haptics() const {
-    return static_cast<sdk::RecordingHaptics&>(*objects.feedback->haptics);
+    // The device is a world subsystem; looking it up may create it.
+    return const_cast<engine::World&>(world).Get<sdk::HapticsDevice>().recorded();
 }
 engine::Camera& ScreensScene::camera() const { return *objects.camera.Get(); }
 

@@ -7,6 +7,7 @@
 
 #include "engine/render/particles.h"
 #include "engine/scene/camera.h"
+#include "game/app/sound_controller.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/data/key_save_manager.h"
@@ -368,7 +369,7 @@ TEST_F(HudTest, EveryButtonGivesClickFeedback) {
     scene->Tap(kPlay + "/BtnTips");
     EXPECT_EQ(scene->haptics().played(), (std::vector<std::string>{"SoftImpact", "SoftImpact", "SoftImpact"}));
     // With vibration off no preset plays.
-    world().Get<engine::SaveStore>().Save("vibration", false);
+    SoundController::I()->SetVibrationOn(false);
     scene->Tap(ScreensScene::kHud + "/PopupTuT/Card/Pages/Page/BtnClose");
     scene->Tap(kPlay + "/BtnBack");
     EXPECT_EQ(scene->haptics().played().size(), 3u);

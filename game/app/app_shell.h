@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// The pieces of the app that outlive every scene load: the scene-load listener and the
+// preference store's writer. Made once, before the first scene; a second call does nothing.
+void SetUpAppShell(engine::World& world);
+
+}  // namespace game

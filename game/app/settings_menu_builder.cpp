@@ -1,0 +1,84 @@
+#include "game/app/settings_menu_builder.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/app/menu_animator.h"
+#include "game/app/setting_controller.h"
+#include "game/ui/ui_kit.h"
+
+namespace game {
+
+namespace {
+
+using namespace uikit;
+
+constexpr float kButton = 140.0f;
+constexpr float kToggle = 132.0f;
+constexpr float kGap = 18.0f;
+// The toggle pictures show at their native size: 128-pixel art at about 90 canvas units.
+constexpr float kPicturePixelsPerUnit = 1.4f;
+
+engine::Sprite Picture(engine::World& world, const std::string& name) {
+    engine::Sprite s = UiSprite(world, name);
+    s.pixelsPerUnit = kPicturePixelsPerUnit;
+    return s;
+}
+
+engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const std::string& name, int index,
+                           glm::vec4 color, bool down) {
+    const float step = kToggle + kGap;
+    const float y = down ? -(kGap + index * step) : kGap + index * step;
+    engine::GameObject& go = Placed(world, &menu, name, {0.5f, down ? 1.0f : 0.0f}, {0, y}, {kToggle, kToggle});
+    AddImage(go, "ButtonRound", color);
+    engine::GameObject& icon = Placed(world, &go.transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 90});
+    AddImage(icon, "", colors::kWhite).raycastTarget = false;
+    AddButton(go, nullptr);
+    return go;
+}
+
+}  // namespace
+
+SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& parent, glm::vec2 anchor, glm::vec2 pos,
+                                     bool down) {
+    engine::GameObject& root = Placed(world, &parent, "Setting", anchor, pos, {kButton, kButton});
+    // Built inactive, so every reference is in place before the components wake.
+    root.SetActive(false);
+
+    // The menu hangs from the button's edge; its pivot there is where it grows from.
+    const int toggles = 3;
+    const float height = toggles * (kToggle + kGap) + kGap;
+    engine::GameObject& menu = Placed(world, &root.transform(), "Menu", {0.5f, down ? 0.0f : 1.0f},
+                                      {0, down ? -12.0f : 12.0f}, {kToggle + 2 * kGap, height});
+    auto& menuRt = engine::RectTransform::Of(menu);
+    menuRt.SetPivot({0.5f, down ? 1.0f : 0.0f});
+    menuRt.SetAnchoredPosition({0, down ? -12.0f : 12.0f});
+    AddImage(menu, "Panel", glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
+    engine::GameObject& music = Toggle(world, menu.transform(), "BtnMussic", 0, colors::kPurple, down);
+    engine::GameObject& sound = Toggle(world, menu.transform(), "BtnSound", 1, colors::kTeal, down);
+    engine::GameObject& haptic = Toggle(world, menu.transform(), "BtnHaptic", 2, colors::kPink, down);
+
+    engine::GameObject& button = IconButton(world, &root.transform(), "BtnSetting", "settings", colors::kHeader,
+                                            {0.5f, 0.5f}, {0, 0}, kButton, nullptr);
+    // The button fills the root; the menu comes after it in drawing order, over the screen below.
+    button.transform().SetSiblingIndex(0);
+
+    auto& animator = root.AddComponent<MenuAnimator>();
+    animator.menu = menu.id();
+    auto& settings = root.AddComponent<SettingController>();
+    settings.UIMussic = Picture(world, "music");
+    settings.UILockMussic = Picture(world, "music_off");
+    settings.UISound = Picture(world, "sound_on");
+    settings.UILockSound = Picture(world, "sound_off");
+    settings.UIHaptic = Picture(world, "vibrate");
+    settings.UILockHaptic = Picture(world, "vibrate_off");
+    settings.btnMussic = music.id();
+    settings.btnSound = sound.id();
+    settings.btnHaptic = haptic.id();
+    settings.btnSetting = button.id();
+    settings.animator = &animator;
+    root.SetActive(true);
+    return settings;
+}
+
+}  // namespace game
