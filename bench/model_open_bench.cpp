@@ -147,7 +147,7 @@ void OpenModel(benchmark::State& state) {
         auto& root = BuildModelInstance(scene.world, *t, TypeModel::Hulk);
         root.SetActive(true);
         auto* model = root.GetComponent<ModelController>();
-        model->SetUp(record, false);
+        model->SetUp(*record, false);
         bytes = LiveHeapBytes() - before;
         benchmark::DoNotOptimize(model->Part(0)->quantityMarblesUncolor);
         state.PauseTiming();
@@ -177,7 +177,7 @@ void RestorePooledInstance(benchmark::State& state) {
     auto record = HalfDone(*t);
     for (auto _ : state) {
         engine::GameObject* go = pool.Spawn(ModelPoolName(TypeModel::Hulk));
-        go->GetComponent<ModelController>()->SetUp(record, false);
+        go->GetComponent<ModelController>()->SetUp(*record, false);
         pool.Despawn(*go);
     }
     state.counters["marbles"] = t->MarbleCount();

@@ -13,10 +13,11 @@
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
 #include "engine/scene/camera.h"
+#include "game/data/progress_record.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/model/part_the_model.h"
-#include "game/scenes/direct_play_record_owner.h"
+#include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
 
 namespace {
@@ -110,7 +111,7 @@ Fixture SyntheticScene(int marbles) {
 GamePlayController& Session(engine::World& w) { return *FindGameScene(w)->session.Get(); }
 
 bool Done(Fixture& f) {
-    const DataModel* r = FindGameScene(*f.world)->recordOwner->record().FindModel(f.ref.catergory, f.ref.model);
+    const DataModel* r = f.world->Get<ProgressRecord>().record().FindModel(f.ref.catergory, f.ref.model);
     return r && r->IsDone;
 }
 
@@ -160,7 +161,7 @@ void AutoFillFrames(benchmark::State& state, Fixture f) {
             state.ResumeTiming();
         }
     }
-    for (const auto& [t, p] : FindGameScene(*f.world)->recordOwner->record().FindModel(f.ref.catergory, f.ref.model)->DataPartTheModel)
+    for (const auto& [t, p] : f.world->Get<ProgressRecord>().record().FindModel(f.ref.catergory, f.ref.model)->DataPartTheModel)
         claimed += int64_t(p->listIdMarblesFillColor.size());
     state.counters["marbles"] = f.marbles;
     state.counters["claimed"] = double(claimed);

@@ -8,6 +8,7 @@
 #include "engine/store/save_store.h"
 #include "game/app/sound_controller.h"
 #include "game/data/key_save_manager.h"
+#include "game/data/progress_record.h"
 #include "game/data/progress_record_store.h"
 #include "game/data/record_json.h"
 #include "game/gameplay/button_cooldown.h"
@@ -71,11 +72,12 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     const GamePlayController* session = scene.session.Get();
     if (!session || !session->isActiveAndEnabled()) return nullptr;
     const ModelController* model = session->model.Get();
-    const RecordView view = CurrentRecord(scene);
+    const auto& records = world.Get<ProgressRecord>();
+    const DataModel* record = model && records.openModel() == model->type ? records.openRecord() : nullptr;
     Json out;
-    out["model"] = model && view.record
-                       ? Json(std::string(ToString(view.catergory)) + "/" + std::string(ToString(model->type)))
-                       : Json(nullptr);
+    out["model"] = record ? Json(std::string(ToString(records.openCatergory())) + "/" +
+                                 std::string(ToString(model->type)))
+                          : Json(nullptr);
     out["ready"] = session->isIsPlay;
     out["done"] = model && model->isDone;
     out["parts"] = model ? model->PartCount() : 0;
@@ -92,7 +94,6 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     out["progressText"] = bar ? bar->txtProcess : "";
     out["locked"] = session->isPause;
     out["fallingMarbles"] = session->FallingMarblesInFlight();
-    const DataModel* record = model && view.record ? view.record->FindModel(view.catergory, model->type) : nullptr;
     out["record"] = record ? ToJson(*record) : Json(nullptr);
     const engine::Camera* camera = scene.camera.Get();
     out["fieldOfView"] = camera ? Json(camera->fieldOfView) : Json(nullptr);
@@ -104,7 +105,7 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     } else {
         out["rotation"] = nullptr;
     }
-    out["recordUnsaved"] = session->recordDirty();
+    out["recordUnsaved"] = records.dirty();
     return out;
 }
 

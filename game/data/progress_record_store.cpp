@@ -52,22 +52,6 @@ SetUpResult SetUp(engine::SaveStore& store, const Catalogue& catalogue) {
 
 }  // namespace ProgressRecordStore
 
-bool ProgressRecordWriter::WriteNow(const DataCatergory& record, double now) {
-    pending_ = false;
-    lastWrite_ = now;
-    ++writes_;
-    return ProgressRecordStore::Save(*store_, record);
-}
-
-void ProgressRecordWriter::NoteChange(const DataCatergory& record, double now) {
-    pending_ = true;
-    Update(record, now);
-}
-
-void ProgressRecordWriter::Update(const DataCatergory& record, double now) {
-    if (pending_ && now - lastWrite_ >= kMinInterval) WriteNow(record, now);
-}
-
 int ReadCoin(const engine::SaveStore& store) { return store.Load<int>(KeySaveManager::KeyCoin, SaveDefaults::Coin); }
 
 }  // namespace game

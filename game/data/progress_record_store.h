@@ -31,31 +31,6 @@ SetUpResult SetUp(engine::SaveStore& store, const Catalogue& catalogue);
 
 }  // namespace ProgressRecordStore
 
-// Writes the record while a model is being coloured: at once when asked to, and otherwise at
-// most every kMinInterval seconds, so a killed app loses at most that much work.
-class ProgressRecordWriter {
-public:
-    static constexpr double kMinInterval = 2.0;
-
-    explicit ProgressRecordWriter(engine::SaveStore& store) : store_(&store) {}
-
-    // Writes now (the listed moments: session left, focus lost, part finished, ...).
-    bool WriteNow(const DataCatergory& record, double now);
-    // Something changed: written now if the last write is old enough, else when Update finds
-    // the interval over.
-    void NoteChange(const DataCatergory& record, double now);
-    // Call every frame; writes a pending change once the interval is over.
-    void Update(const DataCatergory& record, double now);
-    bool pending() const { return pending_; }
-    int writes() const { return writes_; }
-
-private:
-    engine::SaveStore* store_;
-    double lastWrite_ = -1e300;
-    bool pending_ = false;
-    int writes_ = 0;
-};
-
 // The coin balance; an absent balance reads as no coins.
 int ReadCoin(const engine::SaveStore& store);
 

@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
+#include "game/data/progress_record.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/input_controller.h"
@@ -18,6 +19,7 @@
 #include "game/model/model_controller.h"
 #include "game/model/model_factory.h"
 #include "game/model/part_the_model.h"
+#include "game/selection/popup_choose_model_controller.h"
 #include "game/services/services.h"
 #include "game/selection/process_controller.h"
 #include "game/view/camera_follow.h"
@@ -81,7 +83,6 @@ void GamePlayController::Update() {
     // The auto-fill driver: a fill step does nothing unless armed, so only armed frames start one.
     const bool online = Services::Of(world()).ads().CheckInternet();
     if (isTest_ && online && !isPauseAutoFill && !isPopupNext && isAutoFill) StartRoutine(FillColorAuto(false));
-    SaveIfDue();
 }
 
 void GamePlayController::OnDisable() {
@@ -115,14 +116,11 @@ void GamePlayController::OnApplicationQuit() { SaveDataUser(); }
 
 // ---------------------------------------------------------------- set-up
 
-void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeModel type,
-                                    int amountGoldReceived, const AssetModel& spriteModels) {
-    if (!dataModel) {
-        engine::Log().error("session: no record to open {}", ToString(type));
-        return;
-    }
+void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int amountGoldReceived,
+                                    const AssetModel& spriteModels) {
     if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
     isIsPlay = false;
+    winShown_ = false;
     // No part is current until the restore makes one so (a finished model has none).
     dataPartChoose = DataPartChoose(-1, nullptr);
 
@@ -147,6 +145,14 @@ void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeMo
     go->transform().SetLocalPosition(glm::vec3(0.0f));
     vecRotation = Wrap360(go->transform().localEulerAngles());
     mc->SetSession(this);
+    // Every marble coloured is a won model even when the run ended before the win was kept.
+    DataModel data = record;
+    if (!data.IsDone && mc->RecordColoursEveryMarble(data)) {
+        engine::Log().info("session: every marble of {} is coloured; it counts as done", ToString(type));
+        data.IsDone = true;
+        records().ModelWon();
+    }
+    const DataModel* dataModel = &data;
 
     FrameModel(*mc);
 
@@ -154,7 +160,7 @@ void GamePlayController::SetUpModel(std::shared_ptr<DataModel> dataModel, TypeMo
     if (auto* hud = UIGamePlay.Get()) hud->UIShow(dataModel->IsDone);
     if (auto* r = RotateWithMouse.Get()) r->target = go->id();
     mc->SetProcess(Process.Get());
-    mc->SetUp(dataModel, false);
+    mc->SetUp(*dataModel, false);
 
     if (dataModel->IsDone) {
         if (auto* hud = UIGamePlay.Get()) hud->ShowUIWinWhenOpenModel();
@@ -258,18 +264,15 @@ void GamePlayController::SetPartChoose(int Index) {
 
     dataPartChoose = DataPartChoose(Index, part->marbleValues);
     if (auto* bar = colorBucketController.Get()) bar->ShowColorBucket(part->marbleValues, part->listKey);
-
-    // A part handed over during play means the one before it is finished: write at once.
-    if (isIsPlay) SaveDataUser();
 }
 
-void GamePlayController::SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) {
-    ModelController* mc = model.Get();
-    auto* owner = PopupChooseModelController.Get();
-    if (!mc || !owner) return;
-    owner->SetDataPartInModel(mc->type, typePart, data);
-    owner->CheckModelPlay(mc->type);
-}
+void GamePlayController::MarbleColoured(TypePart typePart, int id) { records().MarbleColoured(typePart, id); }
+
+void GamePlayController::PartShown(TypePart typePart) { records().PartShown(typePart); }
+
+void GamePlayController::PartFinished(TypePart typePart) { records().PartFinished(typePart); }
+
+ProgressRecord& GamePlayController::records() const { return world().Get<ProgressRecord>(); }
 
 void GamePlayController::ShowAllBucketInModel() {
     ModelController* mc = model.Get();
@@ -308,10 +311,6 @@ void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
     if (idPostionColorMaskInit <= 0) idPostionColorMaskInit = std::max(0, int(ListPostion.size()) - 1);
 
     if (auto* bucket = SelectedBucket()) bucket->MinusQuantity();
-    if (mc) {
-        if (auto* owner = PopupChooseModelController.Get()) owner->AddIdColorMaskFill(mc->type, part.typePart, marble.Id);
-    }
-    MarkDirty();
 
     engine::GameObject* marker = Marker(markerIndex);
     engine::GameObject* fall = world().Get<engine::ObjectPool>().Spawn(
@@ -407,7 +406,7 @@ bool GamePlayController::IsFingerOnScreen() const { return SessionInput::TouchCo
 
 void GamePlayController::AutoFillColorMask() {
     ModelController* mc = model.Get();
-    if (auto* owner = PopupChooseModelController.Get(); owner && owner->IsSelectionShowing()) return;
+    if (auto* home = PopupChooseModelController.Get(); home && home->IsSelectionShowing()) return;
     if (isPause || !mc || mc->isDone || isPopupNext || isTest_) return;
     if (!Services::Of(world()).ads().CheckInternet()) return;
 
@@ -545,19 +544,19 @@ void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
 
 void GamePlayController::ResetUIModelInList() {
     ModelController* mc = model.Get();
-    if (auto* owner = PopupChooseModelController.Get(); owner && mc) owner->ResetUIListModel(mc->type);
+    if (auto* home = PopupChooseModelController.Get(); home && mc) home->ResetUIListModel(mc->type);
 }
 
 void GamePlayController::RessetModel() {
     ModelController* mc = model.Get();
-    auto* owner = PopupChooseModelController.Get();
-    if (!mc || !owner) return;
+    if (!mc) return;
     ++generation_;
     DropFlights();
     // Counts left from the part that was current would otherwise be selectable in part 0.
     if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
     mc->ResetModel();
-    std::shared_ptr<DataModel> data = owner->ResetDataModel(mc->type);
+    winShown_ = false;
+    const DataModel* data = records().ResetModel();
     if (!data) return;
 
     isPause = true;
@@ -568,10 +567,9 @@ void GamePlayController::RessetModel() {
     if (auto* hud = UIGamePlay.Get()) hud->UIShow(data->IsDone);
     if (auto* r = RotateWithMouse.Get()) r->target = mc->gameObject().id();
     mc->SetProcess(Process.Get());
-    mc->SetUp(data, false);
+    mc->SetUp(*data, false);
     if (auto* hud = UIGamePlay.Get()) hud->ShowHud();
     RessetPostionParentMaskInit();
-    MarkDirty();
 }
 
 void GamePlayController::UnLock() {
@@ -616,8 +614,9 @@ engine::Routine GamePlayController::DoneGame() { return DoneGameRoutine(engine::
 engine::Routine GamePlayController::DoneGameRoutine(engine::Handle<GamePlayController> self) {
     GamePlayController* s = self.Get();
     if (!s) co_return;
-    // The last part is finished: write at once.
-    s->SaveDataUser();
+    // Won at the last landing, and written at once: a run that ends before the win shows
+    // must not lose it.
+    s->records().ModelWon();
     auto& store = s->world().Get<engine::SaveStore>();
     if (!store.Load<bool>(SaveKeys::FinishGameFirst, SaveDefaults::FinishGameFirst)) {
         store.Save(SaveKeys::FinishGameFirst, true);
@@ -641,17 +640,16 @@ engine::Routine GamePlayController::DoneGameRoutine(engine::Handle<GamePlayContr
 void GamePlayController::SetUpWinGame() {
     ModelController* mc = model.Get();
     if (!mc) return;
-    if (auto* owner = PopupChooseModelController.Get()) owner->SetUpDataModelWin(mc->type);
+    records().ModelWon();
     mc->transform().SetLocalPosition(glm::vec3(0.0f));
     if (auto* r = RotateWithMouse.Get()) {
         if (engine::GameObject* pivot = world().Resolve(r->objectCenter))
             pivot->transform().SetPosition(mc->transform().position());
     }
-    // The win is written at once: a kill right after it must not lose it.
-    SaveDataUser();
 }
 
 void GamePlayController::SetUpUIWinGame() {
+    winShown_ = true;
     if (auto* r = RotateWithMouse.Get()) r->isPause = true;
     OnClickBtnScaleDown();
     ModelController* mc = model.Get();
@@ -671,15 +669,7 @@ void GamePlayController::SetUpUIWinGame() {
 
 // ---------------------------------------------------------------- saving
 
-void GamePlayController::SaveDataUser() {
-    if (auto* owner = PopupChooseModelController.Get()) owner->SaveDataUser();
-    recordDirty_ = false;
-    lastSaveTime_ = clock().unscaledTime();
-}
-
-void GamePlayController::SaveIfDue() {
-    if (recordDirty_ && clock().unscaledTime() - lastSaveTime_ >= kAutosaveSeconds) SaveDataUser();
-}
+void GamePlayController::SaveDataUser() { records().WriteNow(); }
 
 // ---------------------------------------------------------------- helpers
 

@@ -14,7 +14,6 @@
 #include "game/data/data_part_choose.h"
 #include "game/data/data_records.h"
 #include "game/gameplay/model_pictures_receiver.h"
-#include "game/gameplay/progress_record_owner.h"
 #include "game/gameplay/reward_popup.h"
 #include "game/gameplay/seam_ref.h"
 #include "game/gameplay/win_display.h"
@@ -32,15 +31,17 @@ class ItemColorBucket;
 class Marbles;
 class ModelController;
 class PartTheModel;
+class PopupChooseModelController;
+class ProgressRecord;
 class ProcessController;
 class RotateWithMouse;
 
 // One play-through of one model: takes the model from the pool and restores it, keeps the
 // current part and the selected bucket, throws a falling marble onto every marble that is
-// coloured, writes each coloured marble into the progress record, moves the view to the
-// current part, runs the tutorial hints, auto-fill, the view reset, replay and completion,
-// and writes the record when the session ends, the app loses focus or quits, a part is
-// finished, and every 2 seconds at most while marbles are being coloured.
+// coloured, passes what the model reports on to the progress record service, moves the view
+// to the current part, runs the tutorial hints, auto-fill, the view reset, replay and
+// completion, and asks the service to write when the session ends or the app loses focus,
+// pauses or quits.
 class GamePlayController : public engine::Singleton<GamePlayController>, public ModelSessionHooks {
 public:
     static constexpr float kFlightSeconds = 0.5f;
@@ -48,12 +49,12 @@ public:
     static constexpr float kViewResetSeconds = 1.0f;
     static constexpr float kDefaultFieldOfView = 60.0f;
     static constexpr double kWinDelaySeconds = 0.5;
-    static constexpr double kAutosaveSeconds = 2.0;
     static constexpr float kRayLength = 100.0f;
     static constexpr float kDefaultTimeDelayFill = 0.025f;
 
     // --- scene
-    SeamRef<ProgressRecordOwner> PopupChooseModelController;
+    // The catalogue screen, when the game has its screens: its tiles follow the session.
+    engine::Handle<game::PopupChooseModelController> PopupChooseModelController;
     int mask = engine::LayerBit(3);
     engine::Handle<ModelController> model;
     SeamRef<WinDisplay> UIGamePlay;
@@ -106,7 +107,7 @@ public:
 
     // --- operations
     // Starts a session on the model (its template registered with the pool under its name).
-    void SetUpModel(std::shared_ptr<DataModel> dataModel, TypeModel type, int amountGoldReceived,
+    void SetUpModel(const DataModel& dataModel, TypeModel type, int amountGoldReceived,
                     const AssetModel& spriteModels);
     // Throws a falling marble onto a marble the caller has just claimed.
     void InitMaskColor(PartTheModel& part, Marbles& marble);
@@ -150,13 +151,14 @@ public:
     int touchClaims() const { return touchClaims_; }
     // Falling marbles thrown and not yet back in the pool.
     int FallingMarblesInFlight() const { return int(inFlight_.size()); }
-    // The record is written when anything changed and this much real time passed since.
-    double lastSaveTime() const { return lastSaveTime_; }
-    bool recordDirty() const { return recordDirty_; }
+    // The win view of this session's model is up (the completion ran, or it opened done).
+    bool winShown() const { return winShown_; }
 
     // --- ModelSessionHooks
     void SetPartChoose(int Index) override;
-    void SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) override;
+    void MarbleColoured(TypePart typePart, int id) override;
+    void PartShown(TypePart typePart) override;
+    void PartFinished(TypePart typePart) override;
     bool IsFingerOnScreen() const override;
     void SetAutoFill(bool value) override { isAutoFill = value; }
     void SetLockButton(bool value) override { isLockButton = value; }
@@ -197,11 +199,11 @@ private:
     void PlaceMarkersFromModel();
     // Fits the camera rig's offset to the model's size.
     void FrameModel(ModelController& mc);
-    void MarkDirty() { recordDirty_ = true; }
-    void SaveIfDue();
+    ProgressRecord& records() const;
     void TweenFieldOfView(float to, float seconds);
 
     bool isTest_ = false;
+    bool winShown_ = false;
     engine::Signal<>::Connection offClick_;
     int touchClaims_ = 0;
     std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
@@ -210,8 +212,6 @@ private:
     // Grows at every set-up, replay and end of session, so a landing from before never
     // colours a marble of the restored model.
     int generation_ = 0;
-    bool recordDirty_ = false;
-    double lastSaveTime_ = -1e9;
 };
 
 }  // namespace game

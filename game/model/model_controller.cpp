@@ -44,17 +44,33 @@ int ModelController::MarbleCount() const {
     return n;
 }
 
-void ModelController::SetUp(const std::shared_ptr<DataModel>& data, bool isUI) {
-    if (!data) {
-        engine::Log().error("{}: set up without a record; nothing restored", ToString(type));
-        return;
+bool ModelController::RecordColoursEveryMarble(const DataModel& data) const {
+    if (PartCount() == 0) return false;
+    for (int i = 0; i < PartCount(); ++i) {
+        PartTheModel* part = Part(i);
+        if (!part) return false;
+        const auto* entry = data.DataPartTheModel.Find(part->typePart);
+        if (!entry || !*entry) return false;
+        std::vector<uint8_t> seen(size_t(part->MarbleCount()), 0);
+        int count = 0;
+        for (int id : (*entry)->listIdMarblesFillColor) {
+            if (id < 0 || id >= part->MarbleCount() || seen[size_t(id)]) continue;
+            seen[size_t(id)] = 1;
+            ++count;
+        }
+        if (count < part->MarbleCount()) return false;
     }
-    engine::Log().info("model nay done: {}", data->IsDone ? "True" : "False");
-    isDone = data->IsDone;
+    return true;
+}
+
+void ModelController::SetUp(const DataModel& data, bool isUI) {
+    engine::Log().info("model nay done: {}", data.IsDone ? "True" : "False");
+    isDone = data.IsDone;
     const int count = PartCount();
     progressPercentageOfAPart = count > 0 ? 1.0f / float(count) : 0.0f;
 
     engine::Handle<ModelController> self(this);
+    const DataPartTheModel fresh;
     for (int i = 0; i < count; ++i) {
         PartTheModel* part = Part(i);
         if (!part) continue;
@@ -65,17 +81,16 @@ void ModelController::SetUp(const std::shared_ptr<DataModel>& data, bool isUI) {
             part->gameObject().SetActive(false);
             t.SetLocalPosition({t.localPosition().x, PartTheModel::kLiftHeight, t.localPosition().z});
         }
-        auto* record = data->DataPartTheModel.Find(part->typePart);
+        const auto* record = data.DataPartTheModel.Find(part->typePart);
         if (!record || !*record) {
-            // A record made for another version of this model: give the part a fresh entry
-            // rather than failing the whole restore.
+            // A record made for another version of this model: the part starts fresh rather
+            // than failing the whole restore.
             engine::Log().warn("{}: no saved entry for {}; starting it fresh", ToString(type),
                                ToString(part->typePart));
-            record = &data->DataPartTheModel.Set(part->typePart, std::make_shared<DataPartTheModel>());
         }
         bool nextShown = true;
         if (PartTheModel* next = Part(i + 1)) {
-            const auto* nextRecord = data->DataPartTheModel.Find(next->typePart);
+            const auto* nextRecord = data.DataPartTheModel.Find(next->typePart);
             nextShown = nextRecord && *nextRecord && (*nextRecord)->IsShow;
         }
         AmountGoldReceived += part->MarbleCount();
@@ -83,7 +98,7 @@ void ModelController::SetUp(const std::shared_ptr<DataModel>& data, bool isUI) {
             [self] {
                 if (ModelController* c = self.Get()) c->UpdataProcess();
             },
-            *record, i, isUI, this, nextShown);
+            record && *record ? **record : fresh, i, isUI, this, nextShown);
         if (i == count - 1) {
             if (ModelSessionHooks* s = session()) {
                 s->ShowAllBucketInModel();

@@ -42,7 +42,10 @@ public:
     ProcessReceiver* process() const;
 
     // Restores the whole model from its record.
-    void SetUp(const std::shared_ptr<DataModel>& data, bool isUI);
+    void SetUp(const DataModel& data, bool isUI);
+    // Every marble of every part is listed as coloured: the model is done, whatever the
+    // record's flag says (a run that ended between the last landing and the win).
+    bool RecordColoursEveryMarble(const DataModel& data) const;
     // The progress action handed to every part: one part's share on the bar.
     void UpdataProcess();
     // Moves the marker halfway between the first part's rest height and the given height;

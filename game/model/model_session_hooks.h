@@ -1,8 +1,6 @@
 #pragma once
-#include <memory>
-
 #include "engine/routine/routine.h"
-#include "game/data/data_records.h"
+#include "game/data/type_part.h"
 
 namespace game {
 
@@ -17,8 +15,11 @@ public:
 
     // Makes part `index` of the model current (the session calls back the part's SetPartChoose).
     virtual void SetPartChoose(int index) = 0;
-    // Stores the part record in the model's part dictionary and re-evaluates IsPlay.
-    virtual void SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) = 0;
+    // What a part reports of its own state, each once: a marble claimed for colouring, the
+    // part made current, the part's last marble coloured.
+    virtual void MarbleColoured(TypePart typePart, int id) = 0;
+    virtual void PartShown(TypePart typePart) = 0;
+    virtual void PartFinished(TypePart typePart) = 0;
     // Auto-fill mode is on.
     virtual bool isTest() const = 0;
     // At least one finger (or the mouse button) is down.

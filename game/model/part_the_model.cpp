@@ -1,7 +1,6 @@
 #include "game/model/part_the_model.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
@@ -59,11 +58,10 @@ PartTheModel* PartTheModel::NextPart() const {
     return c ? c->Part(Index + 1) : nullptr;
 }
 
-void PartTheModel::SetUp(std::function<void()> actionUpdateProgress,
-                         std::shared_ptr<DataPartTheModel> data, int index, bool isUI,
-                         ModelController* modelController, bool isDataShowPartNext) {
+void PartTheModel::SetUp(std::function<void()> actionUpdateProgress, const DataPartTheModel& data, int index,
+                         bool isUI, ModelController* modelController, bool isDataShowPartNext) {
     _actionUpdateProgress = std::move(actionUpdateProgress);
-    _data = data ? std::move(data) : std::make_shared<DataPartTheModel>();
+    _data = data;
     controller_ = modelController;
     Index = index;
     quantityMarblesUncolor = int(MarblesList.size());
@@ -74,8 +72,8 @@ void PartTheModel::SetUp(std::function<void()> actionUpdateProgress,
     listKey.clear();
     std::vector<uint8_t> saved(MarblesList.size(), 0);
     int savedCount = 0;
-    for (size_t pos = 0; pos < _data->listIdMarblesFillColor.size(); ++pos) {
-        int id = _data->listIdMarblesFillColor[pos];
+    for (size_t pos = 0; pos < _data.listIdMarblesFillColor.size(); ++pos) {
+        int id = _data.listIdMarblesFillColor[pos];
         if (id < 0 || size_t(id) >= MarblesList.size()) continue;  // reported when painting
         if (!saved[size_t(id)]) ++savedCount;
         saved[size_t(id)] = 1;
@@ -95,7 +93,7 @@ void PartTheModel::SetUp(std::function<void()> actionUpdateProgress,
     std::sort(listKey.begin(), listKey.end());
 
     ModelSessionHooks* s = session();
-    if (_data->IsShow) {
+    if (_data.IsShow) {
         quantityMarblesUncolor -= savedCount;
         transform().SetLocalPosition(resetVector3);
         gameObject().SetActive(true);
@@ -142,9 +140,9 @@ void PartTheModel::DropNextPart(PartTheModel& next) {
 }
 
 void PartTheModel::SetPartChoose() {
-    _data->IsShow = true;
+    _data.IsShow = true;
     gameObject().SetActive(true);
-    SaveDataPartTheModel();
+    if (ModelSessionHooks* s = session()) s->PartShown(typePart);
 }
 
 Marbles* PartTheModel::MarbleAt(int id) {
@@ -153,7 +151,11 @@ Marbles* PartTheModel::MarbleAt(int id) {
 }
 
 void PartTheModel::UnOnClickMarble(int id) {
-    if (Marbles* m = MarbleAt(id)) m->UnOnClick();
+    Marbles* m = MarbleAt(id);
+    if (!m || m->isFillColor) return;
+    m->UnOnClick();
+    _data.listIdMarblesFillColor.push_back(id);
+    if (ModelSessionHooks* s = session()) s->MarbleColoured(typePart, id);
 }
 
 void PartTheModel::ChangeColorMarble(int id) {
@@ -167,18 +169,19 @@ void PartTheModel::ChangeColorMarble(int id) {
     --quantityMarblesUncolor;
     if (quantityMarblesUncolor == 0) {
         if (_actionUpdateProgress) _actionUpdateProgress();
-        _data->IsShow = true;
+        _data.IsShow = true;
         ModelSessionHooks* s = session();
         if (PartTheModel* next = NextPart()) {
             if (s) s->SetPartChoose(Index + 1);
+            if (s) s->PartFinished(typePart);
             DropNextPart(*next);
         } else {
             if (s) s->SetLockButton(true);
             if (_actionUpdateProgress) _actionUpdateProgress();  // the bar clamps, so it ends full
+            if (s) s->PartFinished(typePart);
             if (s) StartRoutine(s->DoneGame());
         }
     }
-    SaveDataPartTheModel();
 }
 
 void PartTheModel::ChangeColorFollowBucket(const std::vector<int>& listIndex) {
@@ -186,8 +189,7 @@ void PartTheModel::ChangeColorFollowBucket(const std::vector<int>& listIndex) {
     for (size_t pos = 0; pos < listIndex.size(); ++pos) {
         Marbles* m = MarbleAt(listIndex[pos]);
         if (!m) {
-            std::cout << gameObject().name() << ": no marble " << listIndex[pos] << " at list position " << pos
-                      << std::endl;
+            engine::Log().error("{}: no marble {} at list position {}", gameObject().name(), listIndex[pos], pos);
             continue;
         }
         m->ChangeColorChoose();
@@ -195,7 +197,7 @@ void PartTheModel::ChangeColorFollowBucket(const std::vector<int>& listIndex) {
 }
 
 void PartTheModel::ChangeColorAllList(bool isUI) {
-    const auto& ids = _data->listIdMarblesFillColor;
+    const auto& ids = _data.listIdMarblesFillColor;
     for (size_t pos = 0; pos < ids.size(); ++pos) {
         Marbles* m = MarbleAt(ids[pos]);
         if (!m) {
@@ -208,10 +210,6 @@ void PartTheModel::ChangeColorAllList(bool isUI) {
 
 void PartTheModel::ResetPart() {
     for (Marbles& m : MarblesList) m.ResetMark();
-}
-
-void PartTheModel::SaveDataPartTheModel() {
-    if (ModelSessionHooks* s = session()) s->SetDataPartTheModel(typePart, _data);
 }
 
 void PartTheModel::SetIsTriggerMark() {

@@ -39,7 +39,8 @@ public:
     std::vector<Marbles> MarblesList;
     int quantityMarblesUncolor = 0;
     int Index = 0;
-    std::shared_ptr<DataPartTheModel> _data = std::make_shared<DataPartTheModel>();
+    // The part's own progress, restored from the record and reported back change by change.
+    DataPartTheModel _data;
     TypePart typePart = TypePart::Part_1;
     // Shared with the session's DataPartChoose and the buckets; rebuilt at each set-up.
     std::shared_ptr<ColourIdTable> marbleValues = std::make_shared<ColourIdTable>();
@@ -53,11 +54,12 @@ public:
                ModelController* modelController);
 
     // Restores the part for a play session from its record.
-    void SetUp(std::function<void()> actionUpdateProgress, std::shared_ptr<DataPartTheModel> data,
-               int index, bool isUI, ModelController* modelController, bool isDataShowPartNext);
-    // Shown, active, record written back.
+    void SetUp(std::function<void()> actionUpdateProgress, const DataPartTheModel& data, int index,
+               bool isUI, ModelController* modelController, bool isDataShowPartNext);
+    // Shown and active; reported to the session.
     void SetPartChoose();
-    // Claims marble `id` without changing its look.
+    // Claims marble `id` for colouring without changing its look; the claim is the part's
+    // progress and is reported to the session once.
     void UnOnClickMarble(int id);
     // A falling marble landed on marble `id`.
     void ChangeColorMarble(int id);
@@ -67,8 +69,6 @@ public:
     void ChangeColorAllList(bool isUI);
     // Every marble back to the base look, not coloured.
     void ResetPart();
-    // Hands the record to the session.
-    void SaveDataPartTheModel();
 
     // Preparation aids: triggers for every marble; Clear also removes this component.
     void SetIsTriggerMark();

@@ -10,6 +10,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/scene/camera.h"
 #include "game/data/catalogue_paths.h"
+#include "game/data/progress_record.h"
 #include "game/data/resource_json_reader.h"
 #include "game/model/template_loader.h"
 #include "game/gameplay/button_cooldown.h"
@@ -19,7 +20,6 @@
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/model_factory.h"
-#include "game/scenes/direct_play_record_owner.h"
 #include "game/scenes/game_screens.h"
 #include "game/scenes/session_hud.h"
 #include "game/selection/popup_choose_model_controller.h"
@@ -125,14 +125,9 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     o.rotate = &rotate;
     o.zoom = &zoom;
 
-    // With the screens the catalogue screen owns the record; one owner, one record in memory.
-    DirectPlayRecordOwner* directOwner = nullptr;
-    if (!source->withScreens) {
-        engine::GameObject& ownerGo = MakeObject(world, "DirectPlay", nullptr);
-        directOwner = &ownerGo.AddComponent<DirectPlayRecordOwner>();
-        directOwner->SetUpRecord(source->catalogue);
-        o.recordOwner = directOwner;
-    }
+    // With the screens the catalogue screen has the record loaded as it starts; without them
+    // it is loaded here. Either way the progress record service owns it.
+    if (!source->withScreens) world.Get<ProgressRecord>().SetUp(source->catalogue);
 
     // Fingers reach the interface first: the input subsystem must come before the event system.
     world.Get<engine::Input>();
@@ -148,7 +143,6 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
     // The session, inactive until a model is opened.
     engine::GameObject& sessionGo = MakeObject(world, "GamePlay", nullptr, false);
     auto& session = sessionGo.AddComponent<GamePlayController>();
-    session.PopupChooseModelController = directOwner;
     session.colorBucketController = hud.bucketBar;
     session.RotateWithMouse = &rotate;
     session._cameraFollow = &rig;
@@ -190,13 +184,6 @@ const GameSceneSource* FindGameSceneSource(engine::World& world) {
     if (!world.Has<GameSceneState>()) return nullptr;
     auto& state = world.Get<GameSceneState>();
     return state.built ? state.source.get() : nullptr;
-}
-
-RecordView CurrentRecord(const GameSceneObjects& scene) {
-    if (const PopupChooseModelController* home = scene.selection.Get())
-        return {&home->DataProgressModels, home->TypeCatergory};
-    if (const DirectPlayRecordOwner* owner = scene.recordOwner.Get()) return {&owner->record(), owner->catergory()};
-    return {};
 }
 
 std::optional<ModelRef> ParseModelRef(const Catalogue& catalogue, const std::string& text) {
@@ -246,13 +233,12 @@ bool OpenModelDirect(engine::World& world, ModelRef ref, std::string* error) {
     for (int k : t->PartTypes()) parts.push_back(TypePartFromIndex(k));
     RegisterModelTemplate(world, ref.model, std::make_shared<const ModelTemplate>(std::move(*t)));
 
-    DirectPlayRecordOwner* owner = state.objects.recordOwner.Get();
     GamePlayController* session = state.objects.session.Get();
-    if (!owner || !session) return fail("the game scene is incomplete");
-    std::shared_ptr<DataModel> data = owner->OpenModel(ref.catergory, ref.model, parts);
+    if (!session) return fail("the game scene is incomplete");
+    const DataModel* data = world.Get<ProgressRecord>().OpenModel(ref.catergory, ref.model, parts);
     if (!data) return fail("no progress record for " + name);
     session->gameObject().SetActive(true);
-    session->SetUpModel(data, ref.model, 0, *pictures);
+    session->SetUpModel(*data, ref.model, 0, *pictures);
     return true;
 }
 

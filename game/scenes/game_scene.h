@@ -22,7 +22,6 @@ class AnalyticsJournal;
 class ButtonCooldown;
 class CameraFollow;
 class ColorBucketController;
-class DirectPlayRecordOwner;
 class FindCenteroidPoint;
 class GamePlayController;
 class InputController;
@@ -54,7 +53,6 @@ std::optional<GameSceneSource> LoadGameSceneSource(const engine::ResourceStore& 
 // Where the scene's pieces are, for the code that drives them (app, scripts, tests).
 struct GameSceneObjects {
     engine::Handle<GamePlayController> session;
-    engine::Handle<DirectPlayRecordOwner> recordOwner;
     engine::Handle<CameraFollow> cameraRig;
     engine::Handle<engine::Camera> camera;
     engine::Handle<FindCenteroidPoint> centroid;
@@ -81,13 +79,6 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
 // The pieces of the game scene that was built last in this world.
 const GameSceneObjects* FindGameScene(engine::World& world);
 
-// The progress record in memory and the category the open model was opened from: the
-// catalogue screen's with the screens, else the direct opener's; no record when neither is.
-struct RecordView {
-    const DataCatergory* record = nullptr;
-    TypeCatergory catergory = TypeCatergory::None;
-};
-RecordView CurrentRecord(const GameSceneObjects& scene);
 // What that scene was built from (its catalogue names the models that can be opened).
 const GameSceneSource* FindGameSceneSource(engine::World& world);
 
@@ -101,8 +92,8 @@ std::optional<ModelRef> ParseModelRef(const Catalogue& catalogue, const std::str
 std::vector<std::string> ModelRefNames(const Catalogue& catalogue);
 
 // Opens a model for play: with the screens by tapping its tile on the catalogue screen,
-// otherwise directly: loads its template into the pool, takes its record from the scene's
-// record owner and starts the session. False (and the
+// otherwise directly: loads its template into the pool, opens its record with the progress
+// record service and starts the session. False (and the
 // reason) when the model cannot be opened.
 bool OpenModelDirect(engine::World& world, ModelRef ref, std::string* error = nullptr);
 // Leaves the model as the HUD's back button does: markers back under the session, the model

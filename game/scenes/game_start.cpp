@@ -12,7 +12,7 @@
 #include "game/app/app_shell.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
-#include "game/scenes/direct_play_record_owner.h"
+#include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
 
 namespace game {
@@ -97,9 +97,9 @@ bool AutoplayDone(engine::World& world) {
     GamePlayController* session = o ? o->session.Get() : nullptr;
     ModelController* model = session ? session->model.Get() : nullptr;
     if (!model) return false;
-    const RecordView view = CurrentRecord(*o);
-    const DataModel* record = view.record ? view.record->FindModel(view.catergory, model->type) : nullptr;
-    return record && record->IsDone && !session->recordDirty();
+    const auto& records = world.Get<ProgressRecord>();
+    const DataModel* record = records.openRecord();
+    return record && records.openModel() == model->type && record->IsDone && !records.dirty() && session->winShown();
 }
 
 int64_t AutoplayFrameBudget(engine::World& world) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "game/data/progress_record.h"
 #include "game/data/catalogue_paths.h"
 #include "game/data/record_setup.h"
 #include "game/model/model_factory.h"
@@ -181,15 +182,19 @@ void ListModelController::ShowAdsNative(engine::GameObject& entry) {
     ++indexPrefabAdsnative;
 }
 
-PartRecords ListModelController::InitializeDataModel(TypeModel model) {
+std::vector<TypePart> ListModelController::PartTypesOf(TypeModel model) const {
     std::vector<TypePart> types;
     auto it = AssetModels.find(model);
     if (it == AssetModels.end() || !it->second) {
         engine::Log().error("model list: {} has no loaded template to take its parts from", ToString(model));
-        return {};
+        return types;
     }
     for (int t : it->second->PartTypes()) types.push_back(static_cast<TypePart>(t));
-    return game::InitializeDataModel(types);
+    return types;
+}
+
+PartRecords ListModelController::InitializeDataModel(TypeModel model) {
+    return game::InitializeDataModel(PartTypesOf(model));
 }
 
 std::shared_ptr<const ModelTemplate> ListModelController::EnsureTemplate(TypeCatergory catergory, TypeModel model) {
@@ -225,14 +230,11 @@ void ListModelController::OnTileTap(TypeModel model, const AssetModel& pictures,
     ButtonFeedback::Click(world());
 
     if (!EnsureTemplate(_typeCatergory, model)) return;
-    std::shared_ptr<DataModel> data = owner->DataProgressModels.FindModelShared(_typeCatergory, model);
+    // Its part entries are filled (and written) on the model's first opening.
+    const DataModel* data = world().Get<ProgressRecord>().OpenModel(_typeCatergory, model, PartTypesOf(model));
     if (!data) {
         engine::Log().error("model list: no progress record for {}", ToString(model));
         return;
-    }
-    if (data->DataPartTheModel.empty() && !data->IsDone) {
-        data->DataPartTheModel = InitializeDataModel(model);
-        owner->SaveDataUser();
     }
     if (PrefabItemModel* tile = Tile(model); tile && !data->DataPartTheModel.empty())
         tile->progressPercentageOfAPart = 1.0f / float(data->DataPartTheModel.size());

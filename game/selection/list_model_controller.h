@@ -60,6 +60,8 @@ public:
     void ShowAdsNative(engine::GameObject& entry);
     // One fresh part entry per part of the model's loaded template, in part order.
     PartRecords InitializeDataModel(TypeModel model);
+    // The part types of the model's loaded template, in part order (none when not loaded).
+    std::vector<TypePart> PartTypesOf(TypeModel model) const;
     void UpdateProcessModel(TypeModel model, bool isDone, float processFake, float ignored = 0);
     void RessetUIModel(TypeModel model);
     // The list's back button: the tiles hide and the category screen comes back.

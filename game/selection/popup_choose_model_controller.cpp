@@ -5,8 +5,7 @@
 #include "engine/store/save_store.h"
 #include "game/data/data_asset.h"
 #include "game/data/persisted_keys.h"
-#include "game/data/progress_record_store.h"
-#include "game/data/record_setup.h"
+#include "game/data/progress_record.h"
 #include "game/data/resource_json_reader.h"
 #include "game/selection/catalogue_source.h"
 #include "game/gameplay/game_play_controller.h"
@@ -50,9 +49,7 @@ void PopupChooseModelController::SetUp() {
     }
     catalogue_ = std::move(*catalogue);
     assetCatergory = catalogue_.assetCatergory;
-    auto result = ProgressRecordStore::SetUp(world().Get<engine::SaveStore>(), catalogue_);
-    DataProgressModels = std::move(result.record);
-    recordCreated = result.created;
+    recordCreated = world().Get<ProgressRecord>().SetUp(catalogue_).created;
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
     engine::Log().info("catalogue screen ready: {} categories, record {}", assetCatergory.Catergorys.size(),
                        recordCreated ? "created" : "loaded");
@@ -67,7 +64,7 @@ void PopupChooseModelController::InitModel(game::TypeCatergory catergory) {
     TypeCatergory = catergory;
     game::ListModelController* list = ListModelController.Get();
     if (!list) return;
-    const std::shared_ptr<DataAllModel>* record = DataProgressModels.Catergorys.Find(catergory);
+    const std::shared_ptr<DataAllModel>* record = DataProgressModels().Catergorys.Find(catergory);
     if (!record || !*record) {
         engine::Log().error("catalogue screen: category {} has no progress record", ToString(catergory));
         list->InitModel(catergory, DataConfig{}, DataAllModel{});
@@ -83,7 +80,7 @@ bool PopupChooseModelController::OpenModel(game::TypeCatergory catergory, TypeMo
     };
     SetUp();
     if (!IsSelectionShowing()) return fail("a model is being played");
-    if (!DataProgressModels.FindModel(catergory, model)) return fail("the catalogue has no such model");
+    if (!DataProgressModels().FindModel(catergory, model)) return fail("the catalogue has no such model");
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->Hide();
     ShowListModel(catergory);
     game::ListModelController* list = ListModelController.Get();
@@ -102,7 +99,7 @@ bool PopupChooseModelController::IsSelectionShowing() const { return gameObject(
 
 void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel& pictures) {
     GamePlayController* session = PopupGamePlay.Get();
-    std::shared_ptr<DataModel> data = FindModel(model);
+    const DataModel* data = FindModel(model);
     if (!session || !data) {
         engine::Log().error("catalogue screen: cannot open {} (no session or no record)", ToString(model));
         return;
@@ -110,7 +107,7 @@ void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel
     // One session at a time: a repeated tap finds it already running.
     if (session->gameObject().activeSelf() || !IsSelectionShowing()) return;
     session->gameObject().SetActive(true);
-    session->SetUpModel(data, model, 0, pictures);
+    session->SetUpModel(*data, model, 0, pictures);
     gameObject().SetActive(false);
 
     auto& store = world().Get<engine::SaveStore>();
@@ -121,65 +118,39 @@ void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel
     Services::Of(world()).analytics().LogEvent("pick_model_" + std::string(ToString(model)));
 }
 
-void PopupChooseModelController::SaveDataUser() {
-    ProgressRecordStore::Save(world().Get<engine::SaveStore>(), DataProgressModels);
+const DataCatergory& PopupChooseModelController::DataProgressModels() const {
+    return world().Get<ProgressRecord>().record();
 }
 
-std::shared_ptr<DataModel> PopupChooseModelController::FindModel(TypeModel model) const {
-    return DataProgressModels.FindModelShared(TypeCatergory, model);
+const DataModel* PopupChooseModelController::FindModel(TypeModel model) const {
+    return DataProgressModels().FindModel(TypeCatergory, model);
 }
 
-void PopupChooseModelController::SetDataPartInModel(TypeModel model, TypePart part,
-                                                    std::shared_ptr<DataPartTheModel> data) {
-    if (auto m = FindModel(model)) m->DataPartTheModel.Set(part, std::move(data));
+void PopupChooseModelController::SaveDataUser() { world().Get<ProgressRecord>().WriteNow(); }
+
+void PopupChooseModelController::AddIdColorMaskFill(TypePart part, int id) {
+    world().Get<ProgressRecord>().MarbleColoured(part, id);
 }
 
-void PopupChooseModelController::CheckModelPlay(TypeModel model) {
-    if (auto m = FindModel(model)) game::CheckModelPlay(*m);
-}
+void PopupChooseModelController::SetDataPartInModel(TypePart part) { world().Get<ProgressRecord>().PartShown(part); }
 
-void PopupChooseModelController::AddIdColorMaskFill(TypeModel model, TypePart part, int id) {
-    auto m = FindModel(model);
-    if (!m) return;
-    std::shared_ptr<DataPartTheModel>* p = m->DataPartTheModel.Find(part);
-    if (!p) {
-        // A part the record has no entry for still keeps its colouring.
-        p = &m->DataPartTheModel.Set(part, std::make_shared<DataPartTheModel>());
-    }
-    if (!*p) *p = std::make_shared<DataPartTheModel>();
-    game::AddIdColorMaskFill(**p, id);
-}
+void PopupChooseModelController::SetUpDataModelWin() { world().Get<ProgressRecord>().ModelWon(); }
 
-void PopupChooseModelController::SetUpDataModelWin(TypeModel model) {
-    if (auto m = FindModel(model)) m->IsDone = true;
-}
-
-std::shared_ptr<DataModel> PopupChooseModelController::ResetDataModel(TypeModel model) {
-    auto m = FindModel(model);
-    if (!m) return nullptr;
-    m->IsDone = false;
-    m->IsPlay = false;
-    if (game::ListModelController* list = ListModelController.Get()) {
-        m->DataPartTheModel = list->InitializeDataModel(model);
-    } else {
-        m->DataPartTheModel = PartRecords{};
-    }
-    return m;
-}
+const DataModel* PopupChooseModelController::ResetDataModel() { return world().Get<ProgressRecord>().ResetModel(); }
 
 void PopupChooseModelController::ResetUIListModel(TypeModel model) {
     if (game::ListModelController* list = ListModelController.Get()) list->RessetUIModel(model);
 }
 
 void PopupChooseModelController::UpdateUIModel(TypeModel model, float processFake) {
-    auto m = FindModel(model);
+    const DataModel* m = FindModel(model);
     if (!m || !(m->IsDone || m->IsPlay)) return;
     if (game::ListModelController* list = ListModelController.Get())
         list->UpdateProcessModel(model, m->IsDone, processFake);
 }
 
-DataAllModel* PopupChooseModelController::GetDataAllModelInCatergory() {
-    std::shared_ptr<DataAllModel>* all = DataProgressModels.Catergorys.Find(TypeCatergory);
+const DataAllModel* PopupChooseModelController::GetDataAllModelInCatergory() const {
+    const std::shared_ptr<DataAllModel>* all = DataProgressModels().Catergorys.Find(TypeCatergory);
     return all ? all->get() : nullptr;
 }
 

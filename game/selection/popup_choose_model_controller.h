@@ -7,7 +7,6 @@
 #include "game/data/catalogue.h"
 #include "game/data/data_records.h"
 #include "game/selection/catalogue_source.h"
-#include "game/gameplay/progress_record_owner.h"
 #include "game/gameplay/seam_ref.h"
 
 namespace game {
@@ -16,12 +15,11 @@ class CatergoryManager;
 class GamePlayController;
 class ListModelController;
 
-// The home of the game scene and the owner of the progress record while the game runs: it
-// loads the catalogue and the record (building and saving a fresh one on first launch, adding
-// an entry for every configured model the record lacks), builds the category screen, opens a
-// tapped model in the play session, and keeps the record the session reports into.
-class PopupChooseModelController : public engine::Singleton<PopupChooseModelController>,
-                                   public ProgressRecordOwner {
+// The home of the game scene: it loads the catalogue, has the progress record service load the
+// record (building and saving a fresh one on first launch, adding an entry for every configured
+// model the record lacks), builds the category screen and opens a tapped model in the play
+// session. The record itself belongs to the service; this screen reads it to draw its tiles.
+class PopupChooseModelController : public engine::Singleton<PopupChooseModelController> {
 public:
     // --- scene
     engine::Handle<GamePlayController> PopupGamePlay;
@@ -35,7 +33,6 @@ public:
     std::shared_ptr<const CatalogueSource> catalogueSource;
 
     // --- state
-    DataCatergory DataProgressModels;
     game::TypeCatergory TypeCatergory = game::TypeCatergory::None;
     AssetCatergory assetCatergory;
     bool setUpDone = false;
@@ -51,7 +48,7 @@ public:
     // model's template is already registered with the object pool (the list loads it).
     void StartGamePlay(TypeModel model, const AssetModel& pictures);
     void UpdateUIModel(TypeModel model, float processFake);
-    DataAllModel* GetDataAllModelInCatergory();
+    const DataAllModel* GetDataAllModelInCatergory() const;
     void UpdateCoinUI() {}
     void OnClickButtonBack();
     void HideTipPanel();
@@ -62,18 +59,22 @@ public:
     // Loads the catalogue and the record once (the scene's start does it when nothing asked first).
     void SetUp();
 
+    // The progress record (owned by the progress record service).
+    const DataCatergory& DataProgressModels() const;
     // The record of a model in the current category, or null.
-    std::shared_ptr<DataModel> FindModel(TypeModel model) const;
+    const DataModel* FindModel(TypeModel model) const;
 
-    // --- ProgressRecordOwner
-    void AddIdColorMaskFill(TypeModel model, TypePart part, int id) override;
-    void SetDataPartInModel(TypeModel model, TypePart part, std::shared_ptr<DataPartTheModel> data) override;
-    void CheckModelPlay(TypeModel model) override;
-    void SetUpDataModelWin(TypeModel model) override;
-    std::shared_ptr<DataModel> ResetDataModel(TypeModel model) override;
-    void ResetUIListModel(TypeModel model) override;
-    void SaveDataUser() override;
-    bool IsSelectionShowing() const override;
+    // What the game does to progress, passed on to the progress record service (which acts
+    // on the model being played).
+    void AddIdColorMaskFill(TypePart part, int id);
+    void SetDataPartInModel(TypePart part);
+    void SetUpDataModelWin();
+    const DataModel* ResetDataModel();
+    void SaveDataUser();
+    // The model's tile back to 0 %.
+    void ResetUIListModel(TypeModel model);
+    // The selection screen is on show: touch colouring waits.
+    bool IsSelectionShowing() const;
 
 protected:
     void Awake() override;

@@ -109,38 +109,6 @@ TEST_F(ProgressRecordStoreTest, UnreadableRecordIsKeptAsideAndReplaced) {
     }
 }
 
-TEST_F(ProgressRecordStoreTest, WriterWritesAtOnceOrAtMostEveryTwoSeconds) {
-    engine::World world;
-    auto& store = OpenStore(world);
-    DataCatergory record = BuildFreshRecord(catalogue);
-    ProgressRecordWriter writer(store);
-    auto car = record.FindModelShared(TypeCatergory::Vehicle, TypeModel::Car);
-    auto stored = [&] {
-        auto loaded = ProgressRecordStore::Load(store);
-        return *loaded->FindModel(TypeCatergory::Vehicle, TypeModel::Car);
-    };
-
-    car->IsPlay = true;
-    writer.NoteChange(record, 10.0);  // nothing written for a while: at once
-    EXPECT_EQ(writer.writes(), 1);
-    EXPECT_TRUE(stored().IsPlay);
-    car->IsDone = true;
-    writer.NoteChange(record, 10.5);
-    writer.Update(record, 11.9);
-    EXPECT_EQ(writer.writes(), 1);
-    EXPECT_TRUE(writer.pending());
-    EXPECT_FALSE(stored().IsDone);
-    writer.Update(record, 12.0);
-    EXPECT_EQ(writer.writes(), 2);
-    EXPECT_FALSE(writer.pending());
-    EXPECT_TRUE(stored().IsDone);
-    writer.Update(record, 20.0);  // nothing pending, nothing written
-    EXPECT_EQ(writer.writes(), 2);
-    writer.WriteNow(record, 20.1);
-    writer.WriteNow(record, 20.2);  // the listed moments always write
-    EXPECT_EQ(writer.writes(), 4);
-}
-
 TEST_F(ProgressRecordStoreTest, AbsentCoinBalanceReadsZero) {
     engine::World world;
     auto& store = OpenStore(world);

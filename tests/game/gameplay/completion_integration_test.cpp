@@ -84,7 +84,7 @@ TEST_F(Completion, TheWinIsWrittenAtOnceAndTheViewGoesBackToItsStartingPose) {
     const glm::quat start = scene.model().transform().localRotation();
     scene.objects.rotate->TurnStep({30.0f, 10.0f}, 1);
     scene.session().OnClickButtonAutofill();
-    ASSERT_TRUE(scene.RunUntil([&] { return scene.record(TypeModel::Car).IsDone; }, 30.0));
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.session().winShown(); }, 30.0));
     // On disk already, before the player leaves or the app loses focus.
     auto stored = ProgressRecordStore::Load(scene.world.Get<engine::SaveStore>());
     ASSERT_TRUE(stored);
@@ -119,6 +119,39 @@ TEST_F(Completion, AFinishedModelOpensWholeWithNoPartCurrentAndSendsNothing) {
     EXPECT_TRUE(sent.events.empty());
     EXPECT_TRUE(sent.checkpoints.empty());
     EXPECT_FALSE(s.isPause);
+}
+
+TEST_F(Completion, TheLastLandingKeepsTheWinBeforeTheWinShows) {
+    scene.Open(TypeModel::Car);
+    scene.Run(0.2);
+    scene.session().OnClickButtonAutofill();
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.Coloured(1) == scene.model().Part(1)->MarbleCount(); }, 30.0));
+    // The frame of the last landing: the win view is half a second away, the win is on disk.
+    EXPECT_FALSE(scene.session().winShown());
+    auto stored = ProgressRecordStore::Load(scene.world.Get<engine::SaveStore>());
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->FindModel(TypeCatergory::Vehicle, TypeModel::Car)->IsDone);
+}
+
+TEST_F(Completion, ARecordWithEveryMarbleColouredOpensAsAWin) {
+    // What a run killed between the last landing and the win left behind.
+    scene.Open(TypeModel::Car);
+    scene.Close();
+    DataModel& car = scene.record(TypeModel::Car);
+    (*car.DataPartTheModel.Find(TypePart::Part_1))->SetDataPartTheModel({1, 0}, true);
+    (*car.DataPartTheModel.Find(TypePart::Part_2))->SetDataPartTheModel({0}, true);
+    car.IsPlay = true;
+    ASSERT_FALSE(car.IsDone);
+
+    scene.Open(TypeModel::Car);
+    scene.Run(1.2);
+    EXPECT_TRUE(scene.model().isDone);
+    EXPECT_TRUE(scene.session().winShown());
+    EXPECT_EQ(scene.session().CurrentPart(), nullptr);
+    EXPECT_FLOAT_EQ(scene.objects.progressBar->FillAmount, 1.0f);
+    auto stored = ProgressRecordStore::Load(scene.world.Get<engine::SaveStore>());
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->FindModel(TypeCatergory::Vehicle, TypeModel::Car)->IsDone);
 }
 
 TEST_F(Completion, AutoFillWaitsWhileTheDeviceIsOffline) {

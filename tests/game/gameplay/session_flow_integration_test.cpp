@@ -13,7 +13,7 @@
 #include "game/model/colored_marbles.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/part_the_model.h"
-#include "game/scenes/direct_play_record_owner.h"
+#include "game/data/progress_record.h"
 #include "game/selection/process_controller.h"
 #include "tests/game/data/content_fixture.h"
 #include "tests/game/gameplay/session_scene.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "game/model/part_the_model.h"
-#include "game/scenes/direct_play_record_owner.h"
+#include "game/data/progress_record.h"
 #include "tests/game/data/content_fixture.h"
 
 namespace game::test {
@@ -105,7 +105,7 @@ ModelController& SessionScene::model() const { return *session().model.Get(); }
 
 DataModel& SessionScene::record(TypeModel model) const {
     TypeCatergory cat = model == TypeModel::Minions ? TypeCatergory::Special : TypeCatergory::Vehicle;
-    return *objects.recordOwner->record().FindModel(cat, model);
+    return *const_cast<engine::World&>(world).Get<ProgressRecord>().record().FindModel(cat, model);
 }
 
 int SessionScene::Coloured(int index) const {

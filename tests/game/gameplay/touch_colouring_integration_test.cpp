@@ -181,7 +181,7 @@ TEST_F(TouchColouring, ManyFingersInAnyOrderNeverLoseOrRepeatAMarble) {
         EXPECT_EQ(scene.Coloured(p), int(claimed.size())) << "part " << p;
         for (const Marbles& m : part.MarblesList)
             if (m.isFillColor) EXPECT_EQ(m.material(), part.looks().Colour(m.Number));
-        const auto& ids = part._data->listIdMarblesFillColor;
+        const auto& ids = part._data.listIdMarblesFillColor;
         EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size());
         EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), std::set<int>(claimed.begin(), claimed.end()));
         claimedTotal += int(ids.size());

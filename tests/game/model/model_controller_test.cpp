@@ -89,7 +89,7 @@ TEST_F(ModelControllerTest, LiftedPartKeepsItsRestPositionRestingPartIsMeasuredA
     PartTheModel& b = *m.Part(1);
     b.gameObject().SetActive(true);
     b.transform().SetLocalPosition({0.0f, 0.4f, 0.0f});  // resting somewhere below the lift height
-    m.SetUp(WithFinished(0), false);
+    m.SetUp(*WithFinished(0), false);
     EXPECT_FLOAT_EQ(c.resetVector3.y, 0.2f);
     EXPECT_FLOAT_EQ(b.resetVector3.y, 0.4f);
 }
@@ -100,8 +100,9 @@ TEST_F(ModelControllerTest, MissingPartEntryStartsThatPartFresh) {
     engine::LogCapture log;
     auto& m = Open(Four(), record);
     EXPECT_TRUE(log.Contains("no saved entry for Part_3"));
-    ASSERT_TRUE(record->DataPartTheModel.Contains(TypePart::Part_3));
-    EXPECT_EQ(m.Part(2)->_data, *record->DataPartTheModel.Find(TypePart::Part_3));
+    EXPECT_TRUE(m.Part(2)->_data.listIdMarblesFillColor.empty());
+    EXPECT_FALSE(m.Part(2)->_data.IsShow);
+    EXPECT_EQ(m.Part(2)->quantityMarblesUncolor, m.Part(2)->MarbleCount());
 }
 
 TEST_F(ModelControllerTest, MiddleMarkerSitsHalfwayUpFromTheFirstPart) {
@@ -116,7 +117,7 @@ TEST_F(ModelControllerTest, MiddleMarkerSitsHalfwayUpFromTheFirstPart) {
 TEST_F(ModelControllerTest, AmountGoldReceivedGrowsWithEverySetUp) {
     auto& m = Open(Four(), WithFinished(0));
     EXPECT_EQ(m.AmountGoldReceived, 6);
-    m.SetUp(WithFinished(0), false);
+    m.SetUp(*WithFinished(0), false);
     EXPECT_EQ(m.AmountGoldReceived, 12);
 }
 
@@ -134,7 +135,7 @@ TEST_F(ModelControllerTest, WithoutSessionRestoreStillBuildsTables) {
     auto& root = BuildModelInstance(world, Four(), TypeModel::Car);
     root.SetActive(true);
     auto& m = *root.GetComponent<ModelController>();
-    m.SetUp(WithFinished(1), false);
+    m.SetUp(*WithFinished(1), false);
     EXPECT_EQ(m.Part(1)->listKey, (std::vector<int>{2}));
     EXPECT_EQ(m.Part(0)->quantityMarblesUncolor, 0);
 }

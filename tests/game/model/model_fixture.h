@@ -48,21 +48,28 @@ public:
     int unlocks = 0;
     int winViews = 0;
     std::vector<int> partChooses;                 // indices made current, in order
-    std::vector<int> savedParts;                  // TypePart numbers handed back
+    std::vector<int> shownParts;                  // TypePart numbers reported shown
+    std::vector<int> finishedParts;               // TypePart numbers reported finished
     std::vector<std::string> anchors;             // "0:<index>" or "N:<index>"
-    std::shared_ptr<DataModel> record;            // where SetDataPartTheModel stores
+    std::shared_ptr<DataModel> record;            // where the reports are applied
 
     void SetPartChoose(int index) override {
         partChooses.push_back(index);
         if (model)
             if (PartTheModel* p = model->Part(index)) p->SetPartChoose();
     }
-    void SetDataPartTheModel(TypePart typePart, const std::shared_ptr<DataPartTheModel>& data) override {
-        savedParts.push_back(ToInt(typePart));
-        if (record) {
-            record->DataPartTheModel.Set(typePart, data);
-            CheckModelPlay(*record);
-        }
+    void MarbleColoured(TypePart typePart, int id) override {
+        if (!record) return;
+        AddIdColorMaskFill(Entry(typePart), id);
+        CheckModelPlay(*record);
+    }
+    void PartShown(TypePart typePart) override {
+        shownParts.push_back(ToInt(typePart));
+        if (record) Entry(typePart).IsShow = true;
+    }
+    void PartFinished(TypePart typePart) override {
+        finishedParts.push_back(ToInt(typePart));
+        if (record) Entry(typePart).IsShow = true;
     }
     bool isTest() const override { return test; }
     bool IsFingerOnScreen() const override { return fingerDown; }
@@ -80,6 +87,12 @@ public:
     void SetUpUIWinGame() override { ++winViews; }
 
 private:
+    DataPartTheModel& Entry(TypePart typePart) {
+        auto* e = record->DataPartTheModel.Find(typePart);
+        if (!e) e = &record->DataPartTheModel.Set(typePart, std::make_shared<DataPartTheModel>());
+        if (!*e) *e = std::make_shared<DataPartTheModel>();
+        return **e;
+    }
     engine::Routine Completion() {
         co_await engine::WaitSeconds{1.0};
         ++doneGameFinished;

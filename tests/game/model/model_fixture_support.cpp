@@ -55,7 +55,7 @@ ModelController& ModelBench::Open(const ModelTemplate& t, std::shared_ptr<DataMo
     session->record = record;
     model->SetSession(session);
     model->SetProcess(process);
-    model->SetUp(record, false);
+    model->SetUp(*record, false);
     return *model;
 }
 
@@ -68,7 +68,6 @@ void ModelBench::ColourPart(PartTheModel& part, int count) {
         if (count == 0) break;
         if (m.isFillColor) continue;
         part.UnOnClickMarble(m.Id);
-        AddIdColorMaskFill(*part._data, m.Id);
         part.ChangeColorMarble(m.Id);
         if (count > 0) --count;
     }

@@ -107,11 +107,23 @@ TEST_F(PartTheModelTest, FinishingAPartHandsOverToTheNext) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p0.MarblesList[size_t(i)].material(), Colour(p0.MarblesList[size_t(i)].Number));
 }
 
-TEST_F(PartTheModelTest, EveryLandingWritesThePartRecordBack) {
-    auto& m = Open(Three(), FreshRecord(Three()));
-    session->savedParts.clear();
-    ColourPart(*m.Part(0), 2);
-    EXPECT_EQ(session->savedParts, (std::vector<int>{0, 0}));
+TEST_F(PartTheModelTest, ClaimsAndTheFinishAreReportedOnceEach) {
+    auto record = FreshRecord(Three());
+    auto& m = Open(Three(), record);
+    PartTheModel& p0 = *m.Part(0);
+    ColourPart(p0, 2);
+    EXPECT_TRUE(session->finishedParts.empty());
+    const auto& listed = record->DataPartTheModel.Find(TypePart::Part_1)->get()->listIdMarblesFillColor;
+    EXPECT_EQ(listed, p0._data.listIdMarblesFillColor);
+    EXPECT_EQ(listed.size(), 2u);
+    // A second claim of a claimed marble is no news.
+    p0.UnOnClickMarble(listed.front());
+    EXPECT_EQ(p0._data.listIdMarblesFillColor.size(), 2u);
+    ColourPart(p0);
+    EXPECT_EQ(session->finishedParts, (std::vector<int>{0}));
+    EXPECT_EQ(listed.size(), 4u);
+    // The part keeps its own list: the record's entry is not the part's.
+    EXPECT_NE(&listed, &p0._data.listIdMarblesFillColor);
 }
 
 TEST_F(PartTheModelTest, LastLandingOfLastPartCompletesTheModel) {
@@ -139,13 +151,13 @@ TEST_F(PartTheModelTest, LandingOnAFinishedPartChangesNothing) {
     ColourPart(*m.Part(1));
     ColourPart(p2);
     auto updates = process->updates.size();
-    auto saves = session->savedParts.size();
+    auto finishes = session->finishedParts.size();
     p2.MarblesList[0].ResetMark();
     p2.ChangeColorMarble(0);
     EXPECT_EQ(p2.quantityMarblesUncolor, 0);
     EXPECT_EQ(p2.MarblesList[0].material(), Base());
     EXPECT_EQ(process->updates.size(), updates);
-    EXPECT_EQ(session->savedParts.size(), saves);
+    EXPECT_EQ(session->finishedParts.size(), finishes);
     EXPECT_EQ(session->doneGameStarted, 1);
 }
 
@@ -203,7 +215,7 @@ TEST_F(PartTheModelTest, ReusedInstanceStartsFromTheRecordAlone) {
     auto& m = Open(Three(), FreshRecord(Three()));
     ColourPart(*m.Part(0));
     // The same instance opened again with a fresh record (the model was reset meanwhile).
-    m.SetUp(FreshRecord(Three()), false);
+    m.SetUp(*FreshRecord(Three()), false);
     for (auto& marble : m.Part(0)->MarblesList) {
         EXPECT_FALSE(marble.isFillColor);
         EXPECT_EQ(marble.material(), Base());

@@ -61,9 +61,7 @@ TEST(RecordRestore, RecordWrittenMidPartRestoresExactly) {
         // Thrown but not landed: claimed and recorded only.
         int inFlight = p1.marbleValues->Find(3)->back();
         p1.UnOnClickMarble(inFlight);
-        AddIdColorMaskFill(*p1._data, inFlight);
-        ProgressRecordWriter writer(store);
-        ASSERT_TRUE(writer.WriteNow(setUp.record, 0.0));
+        ASSERT_TRUE(ProgressRecordStore::Save(store, setUp.record));
         p1.ChangeColorMarble(inFlight);  // lands after the write: the restore must agree
         before = Capture(bench);
     }

@@ -103,7 +103,7 @@ TEST(CatalogueScreen, AReturningPlayerKeepsProgressAndGetsEveryModelTheCatalogue
     // Same number of models, but Tank made way for Truck.
     ScreensScene second({{{TC::Vehicle, {TM::Car, TM::Truck}}, {TC::Special, {TM::Minions}}}}, file);
     EXPECT_FALSE(second.home().recordCreated);
-    const DataCatergory& record = second.home().DataProgressModels;
+    const DataCatergory& record = second.home().DataProgressModels();
     const DataModel* car = record.FindModel(TC::Vehicle, TM::Car);
     ASSERT_TRUE(car);
     EXPECT_TRUE(car->IsPlay);
@@ -161,9 +161,9 @@ TEST(CatalogueScreen, ATileOpensItsModelAfterFillingAndSavingItsPartEntries) {
     EXPECT_EQ(scene.EventCount("checkpoint_pick_item"), 1);
     // Opening a model again adds no part entries.
     scene.Tap(ScreensScene::kHud + "/GroupUIPlay/BtnBack");
-    const auto* before = scene.home().DataProgressModels.FindModel(TC::Vehicle, TM::Car)->DataPartTheModel.First();
+    const auto* before = scene.home().DataProgressModels().FindModel(TC::Vehicle, TM::Car)->DataPartTheModel.First();
     scene.Tap(ScreensScene::kList + "/Car");
-    const auto& parts = scene.home().DataProgressModels.FindModel(TC::Vehicle, TM::Car)->DataPartTheModel;
+    const auto& parts = scene.home().DataProgressModels().FindModel(TC::Vehicle, TM::Car)->DataPartTheModel;
     EXPECT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts.First()->second, before->second);
 }
@@ -394,7 +394,7 @@ TEST(CatalogueScreen, AModelWithoutATemplateIsLeftOutAndTheListStillPadsToEight)
     EXPECT_EQ(TilesOnly(scene.ListEntries()), (std::vector<std::string>{"Car", "Plane"}));
     EXPECT_EQ(Pattern(scene.ListEntries()), "TTACCACCACCA");
     EXPECT_TRUE(log.Contains("PrefabModel/Vehicle/Tank"));
-    EXPECT_TRUE(scene.home().DataProgressModels.FindModel(TC::Vehicle, TM::Tank)) << "its record is kept";
+    EXPECT_TRUE(scene.home().DataProgressModels().FindModel(TC::Vehicle, TM::Tank)) << "its record is kept";
 }
 
 }  // namespace

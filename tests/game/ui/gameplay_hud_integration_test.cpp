@@ -128,7 +128,7 @@ TEST_P(WinSequence, RunsItsStepsAtTheirTimesOnTheGameClock) {
     ASSERT_TRUE(tile);
     EXPECT_TRUE(tile->doneShown());
     EXPECT_EQ(tile->ProcessController->txtProcess, "100%");
-    EXPECT_TRUE(scene->home().DataProgressModels.FindModel(TC::Vehicle, TM::Car)->IsDone);
+    EXPECT_TRUE(scene->home().DataProgressModels().FindModel(TC::Vehicle, TM::Car)->IsDone);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, WinSequence, ::testing::Values(WinCase{1.0f}, WinCase{0.5f}),
@@ -298,14 +298,14 @@ TEST_F(HudTest, ReplayClearsTheModelAndItsTile) {
     ASSERT_TRUE(scene->AutoFillUntil([&] { return s.dataPartChoose.IndexPartChoose == 1; }));
     s.OnClickBtnAutoFillTestOff();
     scene->Run(0.5);
-    DataModel* record = scene->home().DataProgressModels.FindModel(TC::Vehicle, TM::Car);
+    DataModel* record = scene->home().DataProgressModels().FindModel(TC::Vehicle, TM::Car);
     ASSERT_TRUE(record->IsPlay);
 
     scene->DoubleTap(kPlay + "/BtnReplay");
     EXPECT_TRUE(scene->hud().replayPending());
     scene->Run(1.2);
     EXPECT_FALSE(scene->hud().replayPending());
-    record = scene->home().DataProgressModels.FindModel(TC::Vehicle, TM::Car);
+    record = scene->home().DataProgressModels().FindModel(TC::Vehicle, TM::Car);
     EXPECT_FALSE(record->IsPlay);
     EXPECT_FALSE(record->IsDone);
     ASSERT_EQ(record->DataPartTheModel.size(), 3u);
@@ -357,7 +357,7 @@ TEST_F(HudTest, AFinishedModelOpensOnItsFinishedControlsWithoutACelebration) {
     scene->Tap(ScreensScene::kHud + "/GroupUIWinWhenOpenModel/BtnReplay");
     scene->Run(1.2);
     EXPECT_TRUE(scene->Shown(kPlay));
-    EXPECT_FALSE(scene->home().DataProgressModels.FindModel(TC::Vehicle, TM::Car)->IsDone);
+    EXPECT_FALSE(scene->home().DataProgressModels().FindModel(TC::Vehicle, TM::Car)->IsDone);
 }
 
 TEST_F(HudTest, EveryButtonGivesClickFeedback) {

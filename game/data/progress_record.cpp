@@ -1,0 +1,112 @@
+#include "game/data/progress_record.h"
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/store/save_store.h"
+#include "game/data/record_setup.h"
+
+namespace game {
+
+ProgressRecord::ProgressRecord(engine::World& world) : Subsystem(world) {}
+
+const ProgressRecordStore::SetUpResult& ProgressRecord::SetUp(const Catalogue& catalogue) {
+    WriteNow();
+    setUpResult_ = ProgressRecordStore::SetUp(world().Get<engine::SaveStore>(), catalogue);
+    record_ = std::move(setUpResult_.record);
+    setUpResult_.record = {};
+    setUp_ = true;
+    dirty_ = false;
+    openCatergory_ = TypeCatergory::None;
+    openModel_ = TypeModel::None;
+    openParts_.clear();
+    return setUpResult_;
+}
+
+const DataModel* ProgressRecord::Find(TypeCatergory catergory, TypeModel model) const {
+    return record_.FindModel(catergory, model);
+}
+
+const DataModel* ProgressRecord::OpenModel(TypeCatergory catergory, TypeModel model,
+                                           std::vector<TypePart> partsInOrder) {
+    DataModel* data = record_.FindModel(catergory, model);
+    if (!data) return nullptr;
+    openCatergory_ = catergory;
+    openModel_ = model;
+    openParts_ = std::move(partsInOrder);
+    if (FillPartEntriesIfEmpty(*data, openParts_)) {
+        Changed();
+        WriteNow();
+    }
+    return data;
+}
+
+const DataModel* ProgressRecord::openRecord() const { return record_.FindModel(openCatergory_, openModel_); }
+
+DataModel* ProgressRecord::OpenMutable() { return record_.FindModel(openCatergory_, openModel_); }
+
+DataPartTheModel* ProgressRecord::PartEntry(TypePart part) {
+    DataModel* m = OpenMutable();
+    if (!m) return nullptr;
+    std::shared_ptr<DataPartTheModel>* entry = m->DataPartTheModel.Find(part);
+    // A part the record has no entry for (a record of an older version of the model) still
+    // keeps its colouring.
+    if (!entry) entry = &m->DataPartTheModel.Set(part, std::make_shared<DataPartTheModel>());
+    if (!*entry) *entry = std::make_shared<DataPartTheModel>();
+    return entry->get();
+}
+
+void ProgressRecord::MarbleColoured(TypePart part, int id) {
+    DataPartTheModel* entry = PartEntry(part);
+    if (!entry || !AddIdColorMaskFill(*entry, id)) return;
+    CheckModelPlay(*OpenMutable());
+    Changed();
+}
+
+void ProgressRecord::PartShown(TypePart part) {
+    DataPartTheModel* entry = PartEntry(part);
+    if (!entry || entry->IsShow) return;
+    entry->IsShow = true;
+    Changed();
+}
+
+void ProgressRecord::PartFinished(TypePart part) {
+    if (DataPartTheModel* entry = PartEntry(part)) entry->IsShow = true;
+    Changed();
+    WriteNow();
+}
+
+void ProgressRecord::ModelWon() {
+    DataModel* m = OpenMutable();
+    if (!m) return;
+    if (!m->IsDone) {
+        m->IsDone = true;
+        Changed();
+    }
+    WriteNow();
+}
+
+const DataModel* ProgressRecord::ResetModel() {
+    DataModel* m = OpenMutable();
+    if (!m) return nullptr;
+    game::ResetDataModel(*m, openParts_);
+    Changed();
+    WriteNow();
+    return m;
+}
+
+void ProgressRecord::WriteNow() {
+    if (dirty_) Write();
+}
+
+void ProgressRecord::Write() {
+    lastWrite_ = world().clock().unscaledTime();
+    ++writes_;
+    // A failed write stays pending and is tried again after the interval: nothing is dropped.
+    dirty_ = !ProgressRecordStore::Save(world().Get<engine::SaveStore>(), record_);
+}
+
+void ProgressRecord::PostUpdate() {
+    if (dirty_ && world().clock().unscaledTime() - lastWrite_ >= kWriteInterval) Write();
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "game/data/catalogue.h"
+#include "game/data/data_records.h"
+#include "game/data/progress_record_store.h"
+#include "game/data/type_catergory.h"
+#include "game/data/type_model.h"
+#include "game/data/type_part.h"
+
+namespace game {
+
+// The one owner of the progress record while the game runs, with or without the screens: it
+// loads the record (or builds a fresh one), keeps it in memory, applies what the game does to
+// progress, and is the only code that writes it to the save store. Changes made while
+// colouring are written at most every kWriteInterval seconds of real time; a finished part, a
+// won, reset or newly opened model are written at once, and so is anything pending when
+// WriteNow is called (focus lost, pause, quit, session left).
+class ProgressRecord : public engine::Subsystem {
+public:
+    static constexpr double kWriteInterval = 2.0;
+
+    explicit ProgressRecord(engine::World& world);
+
+    // Writes what is pending, then loads the stored record extended with the catalogue's
+    // models (or builds and saves a fresh one). Called by whoever builds the game scene.
+    const ProgressRecordStore::SetUpResult& SetUp(const Catalogue& catalogue);
+    bool isSetUp() const { return setUp_; }
+    const ProgressRecordStore::SetUpResult& setUpResult() const { return setUpResult_; }
+
+    const DataCatergory& record() const { return record_; }
+    // The model's record in the category, or null.
+    const DataModel* Find(TypeCatergory catergory, TypeModel model) const;
+
+    // Makes the model the one being played; fills its part entries (in the order given) on
+    // its first opening and writes them. Null when the category does not list the model.
+    const DataModel* OpenModel(TypeCatergory catergory, TypeModel model, std::vector<TypePart> partsInOrder);
+    TypeCatergory openCatergory() const { return openCatergory_; }
+    TypeModel openModel() const { return openModel_; }
+    // The record of the model being played, or null.
+    const DataModel* openRecord() const;
+
+    // What the game does to the model being played.
+    void MarbleColoured(TypePart part, int id);
+    void PartShown(TypePart part);
+    void PartFinished(TypePart part);
+    void ModelWon();
+    // Replay from scratch: not done, not played, fresh part entries. Returns the new record.
+    const DataModel* ResetModel();
+
+    // Writes the record if anything changed since the last write.
+    void WriteNow();
+    bool dirty() const { return dirty_; }
+    int writes() const { return writes_; }
+    // Real time of the last write (very negative before the first).
+    double lastWriteTime() const { return lastWrite_; }
+
+    void PostUpdate() override;
+
+private:
+    DataModel* OpenMutable();
+    DataPartTheModel* PartEntry(TypePart part);
+    void Changed() { dirty_ = true; }
+    void Write();
+
+    DataCatergory record_;
+    ProgressRecordStore::SetUpResult setUpResult_;
+    bool setUp_ = false;
+    TypeCatergory openCatergory_ = TypeCatergory::None;
+    TypeModel openModel_ = TypeModel::None;
+    std::vector<TypePart> openParts_;
+    bool dirty_ = false;
+    double lastWrite_ = -1e300;
+    int writes_ = 0;
+};
+
+}  // namespace game
