@@ -38,6 +38,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG at exit");
     cli.add_flag("--list", out.list, "List the models with their sizes and progress");
     cli.add_option("--script", out.script, "Play a script of player actions")->check(CLI::ExistingFile);
+    cli.add_option("--import", out.importFile, "Import a voxel file (.vox) as a model of My_Models")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--name", out.importName, "Name of the imported model (default: the file's name)");
+    cli.add_option("--remove-model", out.removeModel, "Remove an imported model of My_Models");
+    cli.add_option("--export", out.exportArgs, "Write a time-lapse GIF of CATEGORY/MODEL to OUT.gif")
+        ->expected(2)
+        ->type_name("CATEGORY/MODEL OUT.gif");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -19,6 +20,10 @@ struct AppOptions {
     std::string screenshot;
     bool list = false;
     std::string script;
+    std::string importFile;   // --import FILE.vox
+    std::string importName;   // --name NAME
+    std::string removeModel;  // --remove-model NAME
+    std::vector<std::string> exportArgs;  // --export CATEGORY/MODEL OUT.gif
 };
 
 // Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.

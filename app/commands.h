@@ -14,6 +14,9 @@ using PlatformFactory =
 
 // Each returns the process exit code.
 int RunList(const AppOptions& options);    // --list
+int RunImport(const AppOptions& options);  // --import FILE [--name NAME]
+int RunRemoveModel(const AppOptions& options);  // --remove-model NAME
+int RunExport(const AppOptions& options);  // --export CATEGORY/MODEL OUT.gif
 // --script FILE: plays the script against the game, windowed through `desktop` or headless.
 int RunScript(const AppOptions& options, const PlatformFactory& desktop = {});
 // The game, windowed through `desktop` or with --headless. A build without a desktop

@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
     if (options.list) return app::RunList(options);
+    if (!options.importFile.empty()) return app::RunImport(options);
+    if (!options.removeModel.empty()) return app::RunRemoveModel(options);
+    if (!options.exportArgs.empty()) return app::RunExport(options);
     app::PlatformFactory desktop;
 #if MARBLES_HAS_DESKTOP
     desktop = [](const engine::PlatformOptions& o, std::string* error) -> std::unique_ptr<engine::Platform> {

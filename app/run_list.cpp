@@ -9,6 +9,7 @@
 #include "game/data/key_save_manager.h"
 #include "game/data/progress_record_store.h"
 #include "game/model/model_listing.h"
+#include "game/my_models/my_models_folder.h"
 
 namespace app {
 
@@ -48,6 +49,10 @@ int RunList(const AppOptions& options) {
                       << " left out: its template cannot be loaded\n";
         }
     }
+    // The player's own models come last, as in the catalogue.
+    for (const auto& e : game::MyModels::List(options.saveDir))
+        std::cout << game::MyModels::kCatergoryName << "/" << e.name << " parts=" << e.parts << " marbles=" << e.marbles
+                  << " colours=" << e.colours << " progress=0% done=no\n";
     std::cout.flush();
     return unusable ? 1 : 0;
 }

@@ -100,21 +100,27 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-std::vector<uint8_t> EncodePngIndexed(const Image& img) {
-    // Index 0 is the clear background; the rest come from the visible pixels.
+std::vector<std::array<int, 4>> MedianCutPalette(const std::vector<const Image*>& images, size_t maxColours) {
     std::unordered_map<uint32_t, uint32_t> counts;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = img.At(x, y);
-            if (p[3]) ++counts[Key(p)];
-        }
+    for (const Image* img : images)
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                const uint8_t* p = img->At(x, y);
+                if (p[3]) ++counts[Key(p)];
+            }
     std::vector<Colour> colours;
     colours.reserve(counts.size());
     for (auto [k, n] : counts)
         colours.push_back({{int(k & 255), int(k >> 8 & 255), int(k >> 16 & 255), int(k >> 24)}, n});
     // Hash order is not stable across libraries: sort so the same picture gives the same file.
     std::sort(colours.begin(), colours.end(), [](const Colour& a, const Colour& b) { return a.c < b.c; });
-    auto palette = MedianCut(colours, 255);
+    if (colours.empty()) return {};
+    return MedianCut(colours, maxColours);
+}
+
+std::vector<uint8_t> EncodePngIndexed(const Image& img) {
+    // Index 0 is the clear background; the rest come from the visible pixels.
+    auto palette = MedianCutPalette({&img}, 255);
     palette.insert(palette.begin(), {0, 0, 0, 0});
 
     std::unordered_map<uint32_t, uint8_t> nearest;

@@ -23,6 +23,7 @@ Image RenderSplats(const std::vector<Splat>& splats, const SplatView& view) {
     glm::vec3 mid(0.0f);
     for (const auto& s : splats) mid += s.centre;
     mid /= float(splats.size());
+    if (view.extent > 0) mid = view.pivot;
     std::vector<glm::vec3> v(splats.size());
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (size_t i = 0; i < splats.size(); ++i) {
@@ -30,9 +31,9 @@ Image RenderSplats(const std::vector<Splat>& splats, const SplatView& view) {
         lo = glm::min(lo, glm::vec2(v[i]) - glm::vec2(splats[i].radius));
         hi = glm::max(hi, glm::vec2(v[i]) + glm::vec2(splats[i].radius));
     }
-    const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    const float extent = view.extent > 0 ? view.extent : std::max(hi.x - lo.x, hi.y - lo.y);
     const float scale = float(W) * (1.0f - 2.0f * view.margin) / extent;  // pixels per unit
-    const glm::vec2 centre = (lo + hi) * 0.5f;
+    const glm::vec2 centre = view.extent > 0 ? glm::vec2(0.0f) : (lo + hi) * 0.5f;
     auto toPixel = [&](glm::vec2 p) {
         return glm::vec2(W * 0.5f + (p.x - centre.x) * scale, W * 0.5f - (p.y - centre.y) * scale);
     };

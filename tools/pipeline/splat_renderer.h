@@ -20,6 +20,10 @@ struct SplatView {
     int size = 512;              // square picture
     float margin = 0.05f;        // share of the side left empty around the model
     int supersample = 3;         // per axis, for smooth edges
+    // A turning model keeps one framing: `extent` units across, centred on `pivot` (model
+    // space). Zero frames each picture to the model's own bounds in that view.
+    float extent = 0.0f;
+    glm::vec3 pivot{0.0f};
 };
 
 // Draws glossy spheres (diffuse, highlight, rim, soft contact shadow) seen from the front

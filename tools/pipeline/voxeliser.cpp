@@ -105,7 +105,10 @@ std::vector<Voxel> ShellOf(const SolidGrid& g) {
 }
 
 std::vector<Voxel> VoxeliseModel(const ShapeScript& script, VoxelStats* stats) {
-    SolidGrid g = VoxeliseSolid(script);
+    return HollowSolid(VoxeliseSolid(script), stats);
+}
+
+std::vector<Voxel> HollowSolid(const SolidGrid& g, VoxelStats* stats) {
     std::vector<Voxel> shell = ShellOf(g);
     VoxelStats st;
     st.solid = int(std::count_if(g.colour.begin(), g.colour.end(), [](int c) { return c >= 0; }));

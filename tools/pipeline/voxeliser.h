@@ -38,6 +38,10 @@ SolidGrid VoxeliseSolid(const ShapeScript& script);
 // face-only rule would leave between diagonal neighbours.
 std::vector<Voxel> ShellOf(const SolidGrid& grid);
 
+// Solid -> shell marbles, with the buried ones no ray from outside can reach removed, shifted
+// to stand on y = 0 centred on x and z. The grid needs an empty border cell on every side.
+std::vector<Voxel> HollowSolid(const SolidGrid& grid, VoxelStats* stats = nullptr);
+
 // Script -> shell marbles, with the buried ones no ray from outside can reach removed.
 // Cells are shifted so the model stands on y = 0 and is centred on x and z.
 std::vector<Voxel> VoxeliseModel(const ShapeScript& script, VoxelStats* stats = nullptr);
