@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/tap_reach.h"
 #include "engine/ui/ui_system.h"
 
 namespace app::script {
@@ -124,8 +125,7 @@ void PressButton(Device& device, engine::GameObject& go, const std::string& labe
         throw fail(kExitExpectFailed, "its centre is off the screen");
     }
     engine::GameObject* top = ui.RaycastScreen(pixels).object;
-    engine::GameObject* taker = top ? engine::EventSystem::FindHandler<engine::IPointerClickHandler>(top) : nullptr;
-    if (taker != &shown) {
+    if (engine::ClickTakerAt(world, pixels) != &shown) {
         throw fail(kExitExpectFailed, top ? "it is covered by " + top->Path() : "nothing there takes a tap");
     }
     bool clicked = false;

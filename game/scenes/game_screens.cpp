@@ -2,6 +2,7 @@
 
 #include "engine/resources/resource_store.h"
 #include "engine/store/save_store.h"
+#include "game/app/keyboard_play.h"
 #include "game/app/setting_controller.h"
 #include "game/app/settings_menu_builder.h"
 #include "game/app/sound_controller.h"
@@ -75,6 +76,9 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     o.hud = &hud;
     o.selection = &home;
     AddSettingsMenus(world, hud, home);
+    auto& keys = services.AddComponent<KeyboardPlay>();
+    keys.bucketBar = o.bucketBar;
+    keys.rotate = o.rotate;
     if (session) {
         session->PopupChooseModelController = &home;
         session->UIGamePlay = &hud;

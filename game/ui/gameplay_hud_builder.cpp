@@ -1,11 +1,14 @@
 #include "game/ui/gameplay_hud_builder.h"
 
+#include <string>
+
 #include "engine/render/particles.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/app/keyboard_play.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/game_play_controller.h"
@@ -212,7 +215,7 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     // The tips popup: one page with its own close button.
     engine::GameObject& tips = Filling(world, &root.transform(), "PopupTuT");
     Shade(world, &tips.transform(), "Shade");
-    engine::GameObject& tipCard = Card(world, &tips.transform(), {900, 1040}, "Tips");
+    engine::GameObject& tipCard = Card(world, &tips.transform(), {900, 1360}, "Tips");
     engine::GameObject& pages = Filling(world, &tipCard.transform(), "Pages", {60, 60}, {-60, -210});
     engine::GameObject& page = Filling(world, &pages.transform(), "Page");
     auto& item = page.AddComponent<ItemTuT>();
@@ -220,7 +223,8 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     AddText(text,
             "Pick a colour in the tray, then tap or drag over the glowing marbles.\n\n"
             "Drag with one finger to turn the model, pinch or wheel to zoom.\n\n"
-            "The wand button colours the part by itself.",
+            "The wand button colours the part by itself.\n\n" +
+                std::string(KeyboardPlayHelp()),
             48, colors::kInk, TextAnchor::UpperLeft);
     engine::Handle<ItemTuT> itemRef(&item);
     item.BtnClose = TextButton(world, &page.transform(), "BtnClose", "Got it", colors::kGreen, {0.5f, 0}, {0, 80},
