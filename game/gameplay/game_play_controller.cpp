@@ -155,6 +155,10 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
     const DataModel* dataModel = &data;
 
     FrameModel(*mc);
+    // Every model opens at the starting field of view, whatever the last one was zoomed to.
+    if (auto* rig = _cameraFollow.Get()) {
+        if (auto* cam = rig->Camera.Get()) cam->fieldOfView = kDefaultFieldOfView;
+    }
 
     if (auto* bar = Process.Get()) bar->ResetUI();
     if (auto* hud = UIGamePlay.Get()) hud->UIShow(dataModel->IsDone);
@@ -412,6 +416,8 @@ void GamePlayController::AutoFillColorMask() {
 
     if (!SessionInput::PrimaryPressed(world())) {
         isVibration = true;
+        // Lifting the finger ends a hold: nothing stays armed for the next press.
+        isAutoFill = false;
         return;
     }
     // A press that began on a HUD control is the control's, not the model's.

@@ -42,7 +42,10 @@ void InputController::Update() {
             case engine::TouchPhase::Stationary: {
                 Press* p = FindPress(t.fingerId);
                 if (!p) break;
-                if (!p->dragging && glm::length(t.position - p->start) >= threshold) p->dragging = true;
+                if (!p->dragging && glm::length(t.position - p->start) >= threshold) {
+                    p->dragging = true;
+                    StopHold();
+                }
                 if (p->dragging && t.phase == engine::TouchPhase::Moved) OnDrag(t.fingerId);
                 break;
             }
@@ -110,10 +113,20 @@ void InputController::OnCancel(int pointerId) {
 void InputController::OnClick(int pointerId) {
     GamePlayController* s = _gamePlayController.Get();
     if (!s || !isClick || s->isTest()) return;
+    // Every tap moves the tutorial on, also one that coloured the marble under the finger.
+    if (SessionInput::TouchCount(world()) == 1) s->ChageTuTRotate();
     // A tap that coloured the marble under the finger has done its work.
     if (s->touchClaims() != lastReleaseClaims_) return;
-    if (SessionInput::TouchCount(world()) == 1) s->ChageTuTRotate();
     StartRoutine(s->FillColorAuto(true));
+}
+
+void InputController::StopHold() {
+    // A finger that moved beyond the drag threshold is turning the model, not holding.
+    if (countUp) StopRoutine(countUp);
+    countUp = {};
+    isClick = false;
+    GamePlayController* s = _gamePlayController.Get();
+    if (s && !s->isTest()) s->isAutoFill = false;
 }
 
 void InputController::OnDrag(int pointerId) {

@@ -56,6 +56,7 @@ private:
     };
     static engine::Routine CountUp(engine::Handle<InputController> self);
     void Release(int pointerId);
+    void StopHold();
     Press* FindPress(int pointerId);
 
     std::vector<Press> pressed_;

@@ -4,6 +4,7 @@
 
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/session_input.h"
+#include "game/model/model_controller.h"
 #include "game/view/camera_follow.h"
 
 namespace game {
@@ -22,8 +23,9 @@ void ZoomInZoomOut::PinchStep(glm::vec2 pos0, glm::vec2 delta0, glm::vec2 pos1, 
 }
 
 void ZoomInZoomOut::Update() {
+    // Only a model on show is zoomed: a pinch on the catalogue or the model list changes nothing.
     GamePlayController* session = GamePlayController::I();
-    if (session && session->isPause) return;
+    if (!session || !session->isActiveAndEnabled() || session->isPause || !session->model.Get()) return;
     SessionInput::TwoTouches t;
     if (!SessionInput::ExactlyTwoTouches(world(), t)) return;
     PinchStep(t.position[0], t.delta[0], t.position[1], t.delta[1]);

@@ -7,7 +7,8 @@
 
 namespace game {
 
-// Two-finger pinch: narrows or widens the camera's field of view within 10..60 degrees.
+// Two-finger pinch while a model is played: narrows or widens the camera's field of view
+// within 10..60 degrees.
 class ZoomInZoomOut : public engine::Component {
 public:
     static constexpr float kMinFieldOfView = 10.0f;

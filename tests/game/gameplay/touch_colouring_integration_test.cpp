@@ -93,6 +93,30 @@ TEST_F(TouchColouring, ADragAcrossTheModelColoursOnlyTheSelectedColour) {
     EXPECT_EQ(scene.Coloured(0), int(claimed.size()));
 }
 
+TEST_F(TouchColouring, AOneFingerTurnLongerThanTheHoldTimeColoursNothing) {
+    const glm::vec2 from = Empty();
+    scene.Down(0, from);
+    Frame();
+    // One second of turning, well past the hold time, over no marble.
+    for (int i = 1; i <= 60; ++i) {
+        scene.Move(0, from + glm::vec2(4.0f * float(i), 0.0f));
+        Frame();
+    }
+    scene.Up(0, from + glm::vec2(240.0f, 0.0f));
+    scene.Run(1.0);
+    EXPECT_TRUE(scene.ClaimedIds(0).empty());
+}
+
+TEST_F(TouchColouring, ATapOnAHighlightedMarbleMovesTheTutorialOn) {
+    auto& s = scene.session();
+    auto shown = [&](engine::ObjectId id) { return scene.world.Resolve(id)->activeSelf(); };
+    ASSERT_TRUE(shown(s.tut_Hand_Click));
+    Tap(scene.ScreenOf(0, 6));
+    EXPECT_EQ(scene.ClaimedIds(0), (std::vector<int>{6}));
+    EXPECT_FALSE(shown(s.tut_Hand_Click));
+    EXPECT_TRUE(shown(s.tut_Hand_Rotate));
+}
+
 TEST_F(TouchColouring, AFingerThatWentDownOnAnotherControlColoursNothing) {
     scene.objects.inputArea->isOverOtherUi = [](glm::vec2) { return true; };
     scene.Down(0, scene.ScreenOf(0, 6));
@@ -195,6 +219,35 @@ TEST_F(TouchColouring, ManyFingersInAnyOrderNeverLoseOrRepeatAMarble) {
         int left = 0;
         for (const Marbles& m : current->MarblesList) left += (!m.isFillColor && m.Number == b->Number) ? 1 : 0;
         EXPECT_EQ(b->Quantity, left) << "colour " << b->Number;
+    }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Lifting the finger ends a hold, whichever frame of a fill step it comes in: the tap after it
+// colours one marble and no more.
+TEST(TouchHold, ATapAfterAHoldColoursExactlyOneMarble) {
+    std::vector<int> row(20, 1);
+    SessionScene scene{{{TypeModel::Car, MakeGridModel("Car", {GridPart{{row, row, row, row}}, GridPart{{{3}}}})}}};
+    scene.Open(TypeModel::Car);
+    scene.Run(1.0);
+    const glm::vec2 empty{100.0f, 1800.0f};
+    for (int extraFrames = 0; extraFrames < 6; ++extraFrames) {
+        scene.Down(0, empty);
+        scene.Run(0.55 + extraFrames * SessionScene::kStep);
+        scene.Up(0, empty);
+        scene.Run(0.5);
+        const size_t afterHold = scene.ClaimedIds(0).size();
+        ASSERT_GT(afterHold, 0u) << "the hold filled";
+        scene.Down(0, empty);
+        scene.world.Tick(SessionScene::kStep);
+        scene.Up(0, empty);
+        scene.Run(0.5);
+        EXPECT_EQ(scene.ClaimedIds(0).size(), afterHold + 1) << "hold of 0.55 s + " << extraFrames << " frames";
     }
 }
 

@@ -120,6 +120,33 @@ TEST_F(ViewControl, APinchDoesNothingWhileTheSessionIsPaused) {
     EXPECT_FLOAT_EQ(Fov(), 60.0f);
 }
 
+TEST_F(ViewControl, APinchWithNoModelShownChangesNothingAndEveryModelOpensAtTheStartingView) {
+    auto pinch = [&](float spread) {
+        glm::vec2 a{540, 700}, b{540, 1200};
+        scene.Down(0, a);
+        scene.Down(1, b);
+        Frame();
+        for (int i = 0; i < 10; ++i) {
+            a.y -= spread;
+            b.y += spread;
+            scene.Move(0, a);
+            scene.Move(1, b);
+            Frame();
+        }
+        scene.Up(0, a);
+        scene.Up(1, b);
+        Frame();
+    };
+    pinch(10.0f);
+    ASSERT_LT(Fov(), 60.0f) << "a pinch on the model zooms";
+    scene.Close();
+    EXPECT_FLOAT_EQ(Fov(), 60.0f);
+    pinch(10.0f);  // as on the catalogue or the model list
+    EXPECT_FLOAT_EQ(Fov(), 60.0f);
+    scene.Open(TypeModel::Car);
+    EXPECT_FLOAT_EQ(Fov(), 60.0f);
+}
+
 TEST_F(ViewControl, TheViewResetUndoesAnyTurnAndZoomInOneSecond) {
     const glm::quat start = Model().localRotation();
     auto& rot = *scene.objects.rotate.Get();
