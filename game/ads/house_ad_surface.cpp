@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "game/ads/banner_band.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/widget_sync.h"
 
@@ -224,6 +225,11 @@ void HouseAdSurface::SetPlaced(AdFormat format, bool visible, const sdk::ads::Ho
     const bool banner = format == AdFormat::Banner;
     if (visible) FillCreative(banner ? bannerPicture_ : mrecPicture_, banner ? bannerHeadline_ : mrecHeadline_, creative);
     SetActive(world(), banner ? bannerRoot : mrecRoot, visible);
+}
+
+void HouseAdSurface::LateUpdate() {
+    // Screens built or loaded since keep clear of the banner too.
+    ReserveBottomBand(world(), bannerShown() ? kBannerHeight : 0.0f);
 }
 
 }  // namespace game

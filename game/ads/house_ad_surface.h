@@ -52,6 +52,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void BuildFakePanel();

@@ -88,6 +88,7 @@ void NativeAdsUI::Fill() {
     SetText(w, _adAdvertiser, PlainCappedText(nativeAd->advertiser, kShortTextMax));
     nativeAd->registered = {"icon", "adChoices", "headline", "callToAction", "advertiser"};
     filled_ = true;
+    if (onFilled) onFilled();
 }
 
 void NativeAdsUI::Click() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     // Longest texts drawn; longer ones are cut with an ellipsis.
     static constexpr size_t kHeadlineMax = 40;
     static constexpr size_t kShortTextMax = 20;
+
+    // Runs once the view has drawn an ad (the slot can make room for it then).
+    std::function<void()> onFilled;
 
     void RequestNativeAd();
     void HandleNativeAdLoaded(std::shared_ptr<sdk::ads::NativeAd> ad);

@@ -23,6 +23,10 @@ float ListFlowLayout::Walk(float width, const std::vector<engine::RectTransform*
     };
     for (engine::RectTransform* kid : kids) {
         if (auto* wide = kid->gameObject().GetComponent<WideListEntry>()) {
+            if (wide->height <= 0) {  // an entry with nothing to show takes no room
+                place(*kid, glm::vec2(left, y), glm::vec2(rowWidth, 0.0f));
+                continue;
+            }
             closeRow();
             place(*kid, glm::vec2(left, y), glm::vec2(rowWidth, wide->height));
             y += wide->height + spacing.y;

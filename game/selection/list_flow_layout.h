@@ -6,7 +6,7 @@
 
 namespace game {
 
-// Marks a list entry that takes a whole row (the native-ad slot).
+// Marks a list entry that takes a whole row (the native-ad slot); with no height it takes none.
 class WideListEntry : public engine::Component {
 public:
     float height = 300.0f;

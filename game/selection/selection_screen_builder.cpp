@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/ads/native_ad_view.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/selection/catergory_manager.h"
 #include "game/selection/item_catergory.h"
@@ -169,9 +170,14 @@ engine::GameObject& MakeComingSoon(engine::World& world, engine::Transform& cont
 engine::GameObject& MakeAdSlot(engine::World& world, engine::Transform& content) {
     engine::GameObject& go = Box(world, &content, "AdsNative");
     Rt(go).SetSizeDelta({992, 300});
-    go.AddComponent<WideListEntry>().height = 300.0f;
-    // The slot keeps the ad's place; the ad view itself goes inside it.
-    AddImage(go, "Panel", glm::vec4(1.0f, 1.0f, 1.0f, 0.45f)).raycastTarget = false;
+    // No room until an ad has arrived: an empty slot is no blank box in the list.
+    go.AddComponent<WideListEntry>().height = 0.0f;
+    BuildNativeAdView(world, go, [slot = go.id(), &world] {
+        engine::GameObject* s = world.Resolve(slot);
+        if (!s) return;
+        if (auto* wide = s->GetComponent<WideListEntry>()) wide->height = 300.0f;
+        Rt(*s).SetLayoutDirty();  // the list's layout sees its entries change
+    });
     return go;
 }
 

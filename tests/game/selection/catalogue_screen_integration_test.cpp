@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/native_ads_ui.h"
+#include "sdk/ads/second_network_sdk.h"
+
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
@@ -322,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(CategorySizes, ListPadding,
                                            PaddingCase{9, "TTATTATTATTAT"}, PaddingCase{11, "TTATTATTATTATTAT"}),
                          [](const auto& info) { return std::to_string(info.param.models) + "models"; });
 
-TEST(CatalogueScreen, TilesSitTwoToARowAndAnAdSlotTakesAWholeRow) {
+TEST(CatalogueScreen, TilesSitTwoToARowAndAFilledAdSlotTakesAWholeRow) {
     ScreensScene scene({{{TC::Vehicle, {TM::Car, TM::Tank, TM::Plane}}}});
     scene.Tap(ScreensScene::kCategories + "/Vehicle");
     scene.Frame();
@@ -334,17 +337,34 @@ TEST(CatalogueScreen, TilesSitTwoToARowAndAnAdSlotTakesAWholeRow) {
     };
     auto [car0, car1] = rect(entries[0]);
     auto [tank0, tank1] = rect(entries[1]);
-    auto [ad0, ad1] = rect(entries[2]);
-    auto [plane0, plane1] = rect(entries[3]);
     EXPECT_FLOAT_EQ(car1.y, tank1.y) << "the first two tiles share a row";
     EXPECT_LT(car1.x, tank0.x);
-    EXPECT_LT(ad1.y, car0.y) << "the ad slot is on the row below";
-    EXPECT_GT(ad1.x - ad0.x, (car1.x - car0.x) * 1.9f) << "and as wide as the row";
-    EXPECT_LT(plane1.y, ad0.y);
     for (auto [lo, hi] : {rect(entries[0]), rect(entries[1])}) {
         EXPECT_GE(hi.x - lo.x, 120.0f);
         EXPECT_GE(hi.y - lo.y, 120.0f);
     }
+    // No ad has arrived: the slot takes no room and the next row follows at once.
+    auto [ad0, ad1] = rect(entries[2]);
+    auto [plane0, plane1] = rect(entries[3]);
+    EXPECT_NEAR(ad1.y - ad0.y, 0.0f, 1e-3);
+    EXPECT_GT(plane1.y, car0.y - 100.0f) << "the third tile sits right under the first row";
+
+    // An ad fills the slot: it takes a whole row between the rows of tiles.
+    auto* native = entries[2]->GetComponent<NativeAdsUI>();
+    ASSERT_TRUE(native);
+    auto ad = std::make_shared<sdk::ads::NativeAd>();
+    ad->headline = "Colour the Car";
+    ad->callToAction = "Play";
+    ad->iconRgba.assign(size_t(ad->iconSize) * ad->iconSize * 4, 255);
+    native->HandleNativeAdLoaded(ad);
+    scene.Frame();
+    scene.Frame();
+    std::tie(ad0, ad1) = rect(entries[2]);
+    std::tie(plane0, plane1) = rect(entries[3]);
+    EXPECT_LT(ad1.y, car0.y) << "the ad slot is on the row below";
+    EXPECT_GT(ad1.x - ad0.x, (car1.x - car0.x) * 1.9f) << "and as wide as the row";
+    EXPECT_GT(ad1.y - ad0.y, 200.0f) << native->filled();
+    EXPECT_LT(plane1.y, ad0.y);
 }
 
 TEST(CatalogueScreen, TheListScrollsByDragAndByWheel) {
@@ -357,7 +377,7 @@ TEST(CatalogueScreen, TheListScrollsByDragAndByWheel) {
     const float top = scroll->verticalNormalizedPosition();
     EXPECT_NEAR(top, 1.0f, 1e-3);
     // A finger pulls the list up to see further down.
-    scene.Drag({540, 900}, {540, 1500});
+    scene.Drag({540, 900}, {540, 1150});
     scene.Run(1.0);
     const float dragged = scroll->verticalNormalizedPosition();
     EXPECT_LT(dragged, top - 0.05f);
