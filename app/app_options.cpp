@@ -45,6 +45,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--export", out.exportArgs, "Write a time-lapse GIF of CATEGORY/MODEL to OUT.gif")
         ->expected(2)
         ->type_name("CATEGORY/MODEL OUT.gif");
+    cli.add_flag("--stats", out.stats, "Print frame-time statistics at exit (percentiles, slowest frames)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string importName;   // --name NAME
     std::string removeModel;  // --remove-model NAME
     std::vector<std::string> exportArgs;  // --export CATEGORY/MODEL OUT.gif
+    bool stats = false;  // print frame statistics at exit
 };
 
 // Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.

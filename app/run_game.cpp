@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/world_setup.h"
 #include "engine/app/fixed_step_loop.h"
+#include "engine/time/frame_stats.h"
 #include "engine/app/platform_loop.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -77,6 +78,7 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
             if (!options.screenshot.empty() && !WriteScreenshot(loop, options.screenshot)) code = 1;
         }
         world.SendApplicationQuit();
+        if (options.stats) std::cout << engine::FormatFrameStats(world.Get<engine::FrameStats>().Summarise());
     }
     return code;
 }

@@ -9,6 +9,7 @@
 #include "app/script/script_preflight.h"
 #include "app/script/script_runner.h"
 #include "app/world_setup.h"
+#include "engine/time/frame_stats.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -82,6 +83,7 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         outcome = runner.Run(parsed.script);
         // However the script ended, the game ends the way it does when the player closes it.
         world.SendApplicationQuit();
+        if (options.stats) std::cout << engine::FormatFrameStats(world.Get<engine::FrameStats>().Summarise());
     }
     if (outcome.exitCode != s::kExitOk) {
         std::string source;

@@ -37,7 +37,7 @@ void GameScriptHost::Frame() {
         return;
     }
     SyncCameras();
-    world_.Tick(engine::FixedStepLoop::kStep);
+    engine::FixedStepLoop::Step(world_);
     SyncCameras();
 }
 

@@ -6,6 +6,7 @@
 #include "app/script/atomic_file.h"
 #include "app/script/store_dump.h"
 #include "app/script/ui_press.h"
+#include "engine/time/frame_stats_json.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/net/network_reachability.h"
@@ -179,6 +180,7 @@ nlohmann::ordered_json ScriptRunner::Dump() {
     out["paused"] = paused_;
     out["network"] = world.Get<engine::NetworkReachability>().isReachable();
     out["scene"] = world.activeScene();
+    out["frameStats"] = engine::FrameStatsToJson(world.Get<engine::FrameStats>().Summarise());
     nlohmann::ordered_json game = host_.GameState();
     if (game.is_object()) {
         for (auto it = game.begin(); it != game.end(); ++it) out[it.key()] = it.value();

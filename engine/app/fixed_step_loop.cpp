@@ -1,14 +1,25 @@
 #include "engine/app/fixed_step_loop.h"
 
+#include <chrono>
+
+#include "engine/time/frame_stats.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+void FixedStepLoop::Step(World& world) {
+    auto start = std::chrono::steady_clock::now();
+    world.Tick(kStep);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Nothing is drawn without a window: a frame is the world's own work only.
+    world.Get<FrameStats>().Record(ms, 0, false);
+}
 
 int64_t FixedStepLoop::Run(int64_t maxFrames, const std::function<bool()>& done) {
     int64_t frames = 0;
     while ((maxFrames <= 0 || frames < maxFrames) && !world_.quitRequested()) {
         if (done && done()) break;
-        world_.Tick(kStep);
+        Step(world_);
         ++frames;
     }
     return frames;
@@ -18,7 +29,7 @@ int64_t FixedStepLoop::RunFor(double seconds, int64_t maxFrames) {
     double end = world_.clock().time() + seconds;
     int64_t frames = 0;
     while (world_.clock().time() < end - 1e-9 && frames < maxFrames && !world_.quitRequested()) {
-        world_.Tick(kStep);
+        Step(world_);
         ++frames;
     }
     return frames;

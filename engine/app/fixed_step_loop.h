@@ -18,6 +18,8 @@ public:
     int64_t Run(int64_t maxFrames, const std::function<bool()>& done = {});
     // Runs frames until `seconds` of game time passed (or at most maxFrames).
     int64_t RunFor(double seconds, int64_t maxFrames = 1000000);
+    // One frame of kStep, timed into the world's FrameStats.
+    static void Step(World& world);
 
 private:
     World& world_;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/app/fixed_step_loop.h"
+#include "engine/time/frame_stats.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -14,7 +15,11 @@ namespace engine {
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
+
+double MsBetween(SteadyClock::time_point a, SteadyClock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
+}  // namespace
 
 void PlatformLoop::SyncCameras() {
     int w = platform_.canvasWidth(), h = platform_.canvasHeight();
@@ -26,23 +31,29 @@ void PlatformLoop::SyncCameras() {
 
 bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {
     int events = platform_.PollEvents(world_, waitSeconds);
+    // The frame's own work starts after the wait for events: sleeping is not work.
+    auto start = SteadyClock::now();
     SyncCameras();
     world_.Tick(frameSeconds);
     // Scene loads during the tick may have made new cameras.
     SyncCameras();
     GatherRenderFrame(world_, frame_);
+    auto gathered = SteadyClock::now();
     bool changed = platform_.TakeRedrawRequest() || !drewOnce_ || frame_.signature != lastSignature_;
     if (events > 0 || changed) {
         quietTicks_ = 0;
     } else {
         ++quietTicks_;
     }
+    FrameStats& stats = world_.Get<FrameStats>();
     if (!changed) {
         ++idleTicks_;
+        stats.Record(MsBetween(start, gathered), 0, false);
         return false;
     }
     platform_.renderer().Render(frame_);
     platform_.Present();
+    stats.Record(MsBetween(start, gathered), MsBetween(gathered, SteadyClock::now()), true);
     lastSignature_ = frame_.signature;
     drewOnce_ = true;
     ++framesDrawn_;

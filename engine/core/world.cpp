@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/time/frame_stats.h"
 
 namespace engine {
 
@@ -279,6 +280,7 @@ void World::AdvanceAsyncLoads() {
 }
 
 void World::ApplySceneLoad(int buildIndex) {
+    FrameStats::Span span(*this, "scene load");
     for (GameObject* root : Roots()) {
         if (root->sceneIndex_ != -1) DestroyNow(*root);
     }

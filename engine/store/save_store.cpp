@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "engine/log/log.h"
+#include "engine/time/frame_stats.h"
 
 namespace engine {
 
@@ -203,6 +204,7 @@ std::optional<SaveStore::Value> SaveStore::LoadValue(const std::string& key, Sto
 }
 
 bool SaveStore::SaveValue(const std::string& key, StoredType type, const void* value) {
+    FrameStats::Span span(world(), "store write");
     upsert_.BindText(1, key);
     upsert_.BindInt(2, int(type));
     switch (type) {
@@ -278,6 +280,7 @@ void SaveStore::End() {
     if (--batchDepth_ > 0) return;
     if (sqlite3_get_autocommit(kv_.db())) return;  // BEGIN failed; nothing to finish
     if (!batchFailed_) {
+        FrameStats::Span span(world(), "store write");
         int rc = commit_.Step();
         commit_.Reset();
         if (rc == SQLITE_DONE) return;

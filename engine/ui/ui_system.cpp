@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/time/frame_stats.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/graphic.h"
@@ -55,6 +56,7 @@ void UiSystem::Unregister(Canvas& canvas) { std::erase(canvases_, canvas.id()); 
 glm::vec2 UiSystem::ScreenToCanvas(glm::vec2 screen) const { return list_.ScreenToCanvas(screen); }
 
 void UiSystem::Refresh() {
+    FrameStats::Span span(world(), "layout");
     ++refreshes_;
     stats_ = Stats{};
     list_.Clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/time/frame_stats.h"
 #include "game/data/progress_record.h"
 #include "game/data/catalogue_paths.h"
 #include "game/data/record_setup.h"
@@ -200,6 +201,7 @@ PartRecords ListModelController::InitializeDataModel(TypeModel model) {
 std::shared_ptr<const ModelTemplate> ListModelController::EnsureTemplate(TypeCatergory catergory, TypeModel model) {
     auto it = AssetModels.find(model);
     if (it != AssetModels.end()) return it->second;
+    engine::FrameStats::Span span(world(), "template load");
     std::optional<ModelTemplate> loaded;
     if (source && source->loadTemplate) loaded = source->loadTemplate(catergory, model);
     if (!loaded) {
@@ -227,6 +229,7 @@ void ListModelController::OnTileTap(TypeModel model, const AssetModel& pictures,
     // A second tap that arrives after the first opened the model finds the screen hidden.
     if (!owner || !owner->IsSelectionShowing() || !isActiveAndEnabled()) return;
     if (byPlayer && !Settled()) return;
+    engine::FrameStats::Span span(world(), "model open");
     ButtonFeedback::Click(world());
 
     if (!EnsureTemplate(_typeCatergory, model)) return;

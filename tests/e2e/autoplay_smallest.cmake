@@ -21,11 +21,18 @@ if(best STREQUAL "")
   message(FATAL_ERROR "no model listed:\n${listing}")
 endif()
 execute_process(COMMAND "${MARBLES}" --headless --autoplay "${best}" --exit-when-done --save-dir "${SAVE_DIR}"
-                        --content "${CONTENT}" --log "${SAVE_DIR}/autoplay.log"
-                OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE rc)
+                        --content "${CONTENT}" --log "${SAVE_DIR}/autoplay.log" --stats
+                OUTPUT_VARIABLE stats ERROR_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay of ${best} exited with ${rc}")
 endif()
+# --stats: every frame counted, none drawn without a window, percentiles and the slowest frames.
+foreach(want "frames: [1-9][0-9]* \\(0 drawn\\)" "own +median [0-9.]+ +p95 [0-9.]+ +p99 [0-9.]+ +p99.9 [0-9.]+ +worst"
+             "slowest frames:\n +#[0-9]+ +[0-9.]+ ms \\(own [0-9.]+, render 0.00\\)")
+  if(NOT stats MATCHES "${want}")
+    message(FATAL_ERROR "--stats output lacks '${want}':\n${stats}")
+  endif()
+endforeach()
 execute_process(COMMAND "${MARBLES}" --list --save-dir "${SAVE_DIR}" --content "${CONTENT}"
                 OUTPUT_VARIABLE after)
 string(FIND "${after}" "${best} parts=" at)
