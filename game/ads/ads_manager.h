@@ -140,6 +140,8 @@ private:
     bool bannerHandlersRegistered_ = false;
     bool fakeOpen_ = false;
     bool launchAdShown_ = false;
+    bool loopActive_ = false;  // from its start until stopped, its ad on screen included
+    int loopGeneration_ = 0;
     float timeScaleBeforeFake_ = 1.0f;
     engine::RoutineHandle fakeCloseRoutine_;
     std::vector<std::string> lastEvents_;

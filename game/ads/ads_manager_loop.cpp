@@ -12,15 +12,18 @@ namespace game {
 
 void AdsManager::StartLoopIntersAds(bool isSpecialCapping) {
     StopLoopIntersAds();
+    loopActive_ = true;
     _coLoopIntersAds = StartRoutine(LoopIntersAds(isSpecialCapping));
 }
 
 void AdsManager::StopLoopIntersAds() {
     if (_coLoopIntersAds) StopRoutine(_coLoopIntersAds);
     _coLoopIntersAds = {};
+    loopActive_ = false;
+    ++loopGeneration_;  // a loop ad still on screen does not start the loop again
 }
 
-bool AdsManager::isLoopRunning() const { return _coLoopIntersAds && world().routines().IsRunning(_coLoopIntersAds); }
+bool AdsManager::isLoopRunning() const { return loopActive_; }
 
 engine::Routine AdsManager::LoopIntersAds(bool isSpecialCapping) {
     co_await engine::WaitSeconds{std::max(0.0, double(Remote().inter_ad_loop_time()) - 3.0)};
@@ -31,10 +34,11 @@ engine::Routine AdsManager::LoopIntersAds(bool isSpecialCapping) {
     }
     co_await engine::WaitSeconds{3.0};
     const engine::Handle<AdsManager> self(this);
+    const int generation = loopGeneration_;
     ShowInterstitial(
-        [self] {
+        [self, generation] {
             AdsManager* me = self.Get();
-            if (!me) return;
+            if (!me || generation != me->loopGeneration_) return;
             OnPrepareShowLoopIntersAds().Emit(false);
             me->StartLoopIntersAds(false);
         },

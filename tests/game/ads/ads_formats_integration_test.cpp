@@ -111,6 +111,13 @@ TEST_F(AdsFormatsTest, LoopAnnouncesThreeSecondsAheadAndRestartsItself) {
     ASSERT_EQ(signals.size(), 2u);
     EXPECT_FALSE(signals[1].second);
     EXPECT_TRUE(ads->isLoopRunning());
+    Run(30.0);
+    ASSERT_TRUE(surface().cardShown()) << "the next cycle's ad";
+    ads->StopLoopIntersAds();
+    surface().CloseCard();
+    Run(0.2);
+    EXPECT_FALSE(ads->isLoopRunning()) << "stopped while its ad was up: it stays stopped";
+    ads->StartLoopIntersAds(false);
     ads->RemoveAds();
     EXPECT_FALSE(ads->isLoopRunning());
 }
