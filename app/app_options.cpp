@@ -28,7 +28,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--content", out.contentDir, "Content folder (the installed one, else the source tree's)")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
-    cli.add_option("--settings", out.settingsFile, "Build settings file (JSON or TOML)")
+    cli.add_option("--settings", out.settingsFile, "Settings file (JSON): service addresses, keys, ad units, faults")
         ->check(CLI::ExistingFile);
     uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "game/scenes/game_start.h"
 #include "sdk/haptics/haptics.h"
+#include "game/services/service_setup.h"
 
 namespace app {
 
@@ -46,6 +47,7 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     audio.SetBackend(platform.CreateAudioBackend());
     world.Get<sdk::HapticsDevice>().SetRumble(platform.CreateRumble());
     RegisterScenes(world);
+    game::ApplyServiceSettings(world, options.settingsFile);
     const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
     return game::SetUpGameWorld(world, start, std::cerr);
 }

@@ -27,13 +27,15 @@ struct Focus { bool on = true; };
 struct Pause { bool on = false; };
 struct ClockAdvance { int64_t seconds = 0; };
 struct Network { bool on = true; };
+// "OPERATION MODE ARGS..." or "OPERATION off", as the fault injector reads it.
+struct Inject { std::string fault; };
 struct Dump { std::string file; };
 struct Screenshot { std::string file; };
 struct Expect { JsonPath path; Expectation expectation; };
 struct Quit {};
 
 using Action = std::variant<Wait, Frames, Tap, Hold, Drag, Pinch, Press, TapMarble, Open, Key,
-                            Focus, Pause, ClockAdvance, Network, Dump, Screenshot, Expect, Quit>;
+                            Focus, Pause, ClockAdvance, Network, Inject, Dump, Screenshot, Expect, Quit>;
 
 struct Command {
     int line = 0;        // 1-based line in the script

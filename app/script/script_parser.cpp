@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "engine/faults/fault_injector.h"
+
 namespace app::script {
 
 namespace {
@@ -223,6 +225,14 @@ const std::vector<CommandForm>& CommandForms() {
         {"pause", "on|off", 1, 1, [](auto& a, auto) -> Action { return Pause{OnOff(a[1])}; }},
         {"clock", "+SECONDS", 1, 1, [](auto& a, auto) -> Action { return ClockAdvance{ClockSeconds(a[1])}; }},
         {"network", "on|off", 1, 1, [](auto& a, auto) -> Action { return Network{OnOff(a[1])}; }},
+        {"inject", "OPERATION fail [CODE [TEXT]]|never|twice|late SECONDS [game|wall]|off [times N]", 2, -1,
+         [](auto& a, std::string_view line) -> Action {
+             std::string fault(line.substr(a[1].begin, a.back().end - a[1].begin));
+             std::string error;
+             if (!(a.size() == 3 && a[2].text == "off") && !engine::ParseFault(fault.substr(a[2].begin - a[1].begin), &error))
+                 Fail("inject " + a[1].text + ": " + error);
+             return Inject{std::move(fault)};
+         }},
         {"dump", "FILE", 1, 1, [](auto& a, auto) -> Action { return Dump{NonEmpty(a[1], "FILE")}; }},
         {"screenshot", "FILE", 1, 1,
          [](auto& a, auto) -> Action { return Screenshot{NonEmpty(a[1], "FILE")}; }},

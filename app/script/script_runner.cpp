@@ -9,6 +9,7 @@
 #include "engine/time/frame_stats_json.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/faults/fault_injector.h"
 #include "engine/net/network_reachability.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
@@ -86,6 +87,11 @@ void ScriptRunner::Execute(const Command& command) {
                        host_.world().Get<engine::NetworkReachability>().SetReachability(
                            c.on ? engine::Reachability::ReachableViaLocalAreaNetwork
                                 : engine::Reachability::NotReachable);
+                   },
+                   [&](const Inject& c) {
+                       std::string error;
+                       if (!host_.world().Get<engine::FaultInjector>().SetFromText(c.fault, &error))
+                           throw ScriptFailure{kExitBadScript, "inject " + c.fault + ": " + error};
                    },
                    [&](const struct Dump& c) { DoDump(c.file); },
                    [&](const struct Screenshot& c) { DoScreenshot(c.file); },

@@ -23,6 +23,7 @@
 #include "game/ui/popup_ui_game_play.h"
 #include "game/scenes/game_scene.h"
 #include "game/services/analytics_journal.h"
+#include "game/services/services.h"
 #include "sdk/analytics/analytics_log.h"
 #include "sdk/haptics/haptics.h"
 #include "game/selection/process_controller.h"
@@ -180,6 +181,7 @@ Json DumpState(engine::World& world) {
         for (const auto& preset : world.Get<sdk::HapticsDevice>().recorded().played()) haptics.push_back(preset);
     }
     out["haptics"] = std::move(haptics);
+    out["services"] = Services::Of(world).State();
     return out;
 }
 

@@ -14,7 +14,8 @@ namespace game {
 //     record of the model, the view's field of view and the model's rotation;
 //   "progress": the progress record as stored (null when none is);
 //   "coins": the balance as the game reads it;
-//   "analytics": the events sent since the game scene was loaded, oldest first.
+//   "analytics": the events sent since the game scene was loaded, oldest first;
+//   "services": each outside service (null, installed, or its own state), and the faults set.
 nlohmann::ordered_json DumpState(engine::World& world);
 
 }  // namespace game

@@ -1,13 +1,21 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/subsystem.h"
 #include "game/ads/ads_service.h"
 #include "game/services/analytics.h"
 #include "game/services/feedback.h"
 #include "game/services/next_frame_calls.h"
 #include "game/services/remote_values.h"
+#include "game/services/reports_state.h"
+#include "game/services/service_settings.h"
 #include "game/services/service_slot.h"
 
 namespace engine {
+class FaultInjector;
 class World;
 }
 
@@ -36,10 +44,26 @@ public:
     // Continuations that services hand back at the start of the next frame.
     NextFrameCalls& nextFrame() { return nextFrame_; }
 
+    // What the settings file says; the defaults until it has been read.
+    const ServiceSettings& settings() const { return settings_; }
+    void SetSettings(ServiceSettings settings) { settings_ = std::move(settings); }
+
+    // The faults set on outside operations; every service hands its answers through it.
+    engine::FaultInjector& faults();
+
+    // A service outside the slots that shows its state in the dump under `name` (a component:
+    // dropped when destroyed).
+    void AddReport(std::string name, ReportsState* service);
+    // Each slot (null or installed, with its state when it reports one), every other report,
+    // and the faults.
+    nlohmann::ordered_json State() const;
+
     void PreUpdate() override { nextFrame_.Run(); }
 
 private:
     NextFrameCalls nextFrame_;
+    ServiceSettings settings_;
+    std::vector<std::pair<std::string, SeamRef<ReportsState>>> reports_;
     ServiceSlot<RemoteValues> remote_;
     ServiceSlot<AdsService> ads_;
     ServiceSlot<Analytics> analytics_;

@@ -48,6 +48,9 @@ void ExpectSameAction(const Action& got, const Action& want, const std::string& 
                           std::is_same_v<T, Network>) {
                 EXPECT_EQ(g.on, w.on) << line;
             }
+            if constexpr (std::is_same_v<T, Inject>) {
+                EXPECT_EQ(g.fault, w.fault) << line;
+            }
             if constexpr (std::is_same_v<T, ClockAdvance>) {
                 EXPECT_EQ(g.seconds, w.seconds) << line;
             }
@@ -98,6 +101,9 @@ TEST(ScriptParser, ParsesEveryCommand) {
         {"clock +1d", ClockAdvance{86400}},
         {"clock +1.5s", ClockAdvance{2}},
         {"network off", Network{false}},
+        {"inject remote_config.fetch fail 3", Inject{"remote_config.fetch fail 3"}},
+        {"inject analytics.upload late 5 wall times 2", Inject{"analytics.upload late 5 wall times 2"}},
+        {"inject remote_config.fetch off", Inject{"remote_config.fetch off"}},
         {"dump out/state.json", Dump{"out/state.json"}},
         {"screenshot shot.png  # after the win", Screenshot{"shot.png"}},
         {"expect session.buckets[0].count == 12",
@@ -141,6 +147,9 @@ struct BadLine {
 TEST(ScriptParser, RejectsBadLinesWithAReason) {
     const BadLine cases[] = {
         {"jump 1", "unknown command \"jump\""},
+        {"inject remote_config.fetch", "inject takes"},
+        {"inject remote_config.fetch explode", "unknown fault"},
+        {"inject remote_config.fetch late soon", "seconds"},
         {"tapp 1 2", "did you mean tap?"},
         {"Wait 1", "did you mean wait?"},
         {"wait", "wait takes 1 argument (wait SECONDS), got 0"},
