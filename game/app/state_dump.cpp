@@ -162,6 +162,7 @@ Json DumpState(engine::World& world) {
     int coins = 0;
     if (world.Has<engine::SaveStore>()) {
         const auto& store = world.Get<engine::SaveStore>();
+        if (world.Has<ProgressRecord>()) world.Get<ProgressRecord>().Flush();
         // Read without naming a type, so a damaged value shows as it is rather than in the log.
         if (auto stored = store.LoadAny(KeySaveManager::KeyDataProgressModels)) {
             if (auto* doc = std::get_if<engine::Document>(&*stored)) progress = *doc;

@@ -3,6 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
+#include "game/data/key_save_manager.h"
+#include "game/data/record_json.h"
 #include "game/data/record_setup.h"
 
 namespace game {
@@ -11,9 +13,11 @@ ProgressRecord::ProgressRecord(engine::World& world) : Subsystem(world) {}
 
 const ProgressRecordStore::SetUpResult& ProgressRecord::SetUp(const Catalogue& catalogue) {
     WriteNow();
+    Flush();
     setUpResult_ = ProgressRecordStore::SetUp(world().Get<engine::SaveStore>(), catalogue);
     record_ = std::move(setUpResult_.record);
     setUpResult_.record = {};
+    text_.Clear();
     setUp_ = true;
     dirty_ = false;
     openCatergory_ = TypeCatergory::None;
@@ -95,18 +99,31 @@ const DataModel* ProgressRecord::ResetModel() {
 }
 
 void ProgressRecord::WriteNow() {
-    if (dirty_) Write();
+    if (dirty_) Write(/*wait=*/true);
 }
 
-void ProgressRecord::Write() {
+void ProgressRecord::Flush() {
+    if (!writer_.Flush()) dirty_ = true;
+}
+
+void ProgressRecord::Write(bool wait) {
     lastWrite_ = world().clock().unscaledTime();
     ++writes_;
+    dirty_ = false;
+    auto& store = world().Get<engine::SaveStore>();
+    if (!store.isOpenOnDisk()) {
+        // A store in memory has no disk to wait for.
+        dirty_ = !ProgressRecordStore::Save(store, record_);
+        return;
+    }
+    writer_.Write(store.file(), KeySaveManager::KeyDataProgressModels, text_.Text(record_));
     // A failed write stays pending and is tried again after the interval: nothing is dropped.
-    dirty_ = !ProgressRecordStore::Save(world().Get<engine::SaveStore>(), record_);
+    if (wait) Flush();
 }
 
 void ProgressRecord::PostUpdate() {
-    if (dirty_ && world().clock().unscaledTime() - lastWrite_ >= kWriteInterval) Write();
+    if (writer_.TakeFailure()) dirty_ = true;
+    if (dirty_ && world().clock().unscaledTime() - lastWrite_ >= kWriteInterval) Write(/*wait=*/false);
 }
 
 }  // namespace game

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
+#include "engine/store/background_writer.h"
 #include "game/data/catalogue.h"
 #include "game/data/data_records.h"
 #include "game/data/progress_record_store.h"
+#include "game/data/record_text.h"
 #include "game/data/type_catergory.h"
 #include "game/data/type_model.h"
 #include "game/data/type_part.h"
@@ -15,9 +17,10 @@ namespace game {
 // The one owner of the progress record while the game runs, with or without the screens: it
 // loads the record (or builds a fresh one), keeps it in memory, applies what the game does to
 // progress, and is the only code that writes it to the save store. Changes made while
-// colouring are written at most every kWriteInterval seconds of real time; a finished part, a
-// won, reset or newly opened model are written at once, and so is anything pending when
-// WriteNow is called (focus lost, pause, quit, session left).
+// colouring are written at most every kWriteInterval seconds of real time, by a writer thread
+// so that the frame never waits for the disk; a finished part, a won, reset or newly opened
+// model are written at once and on disk when the call returns, and so is anything pending
+// when WriteNow is called (focus lost, pause, quit, session left).
 class ProgressRecord : public engine::Subsystem {
 public:
     static constexpr double kWriteInterval = 2.0;
@@ -50,8 +53,10 @@ public:
     // Replay from scratch: not done, not played, fresh part entries. Returns the new record.
     const DataModel* ResetModel();
 
-    // Writes the record if anything changed since the last write.
+    // Writes the record if anything changed since the last write; on disk when it returns.
     void WriteNow();
+    // Waits for a write in progress to be on disk (before reading the stored record).
+    void Flush();
     bool dirty() const { return dirty_; }
     int writes() const { return writes_; }
     // Real time of the last write (very negative before the first).
@@ -62,8 +67,11 @@ public:
 private:
     DataModel* OpenMutable();
     DataPartTheModel* PartEntry(TypePart part);
-    void Changed() { dirty_ = true; }
-    void Write();
+    void Changed() {
+        dirty_ = true;
+        text_.Invalidate(openCatergory_, openModel_);
+    }
+    void Write(bool wait);
 
     DataCatergory record_;
     ProgressRecordStore::SetUpResult setUpResult_;
@@ -74,6 +82,8 @@ private:
     bool dirty_ = false;
     double lastWrite_ = -1e300;
     int writes_ = 0;
+    RecordTextCache text_;
+    engine::store::BackgroundWriter writer_;
 };
 
 }  // namespace game

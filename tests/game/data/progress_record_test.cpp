@@ -29,6 +29,7 @@ protected:
     ProgressRecord& records() { return world.Get<ProgressRecord>(); }
     // The car's record as the save store holds it now.
     DataModel Stored() {
+        records().Flush();
         auto loaded = ProgressRecordStore::Load(store());
         EXPECT_TRUE(loaded);
         return loaded ? *loaded->FindModel(TC::Vehicle, TM::Car) : DataModel{};

@@ -41,7 +41,10 @@ protected:
         ItemColorBucket* b = scene.session().SelectedBucket();
         return b ? b->Number : -1;
     }
-    std::optional<DataCatergory> Stored() { return ProgressRecordStore::Load(scene.world.Get<engine::SaveStore>()); }
+    std::optional<DataCatergory> Stored() {
+        scene.world.Get<ProgressRecord>().Flush();  // a write in progress is on disk first
+        return ProgressRecordStore::Load(scene.world.Get<engine::SaveStore>());
+    }
     std::vector<int> StoredIds(int part) {
         auto r = Stored();
         if (!r) return {};
@@ -219,6 +222,7 @@ TEST_F(SessionFlow, AppEventsWriteTheRecordIncludingMarblesInTheAir) {
     };
     SessionScene big{{{TypeModel::Car, MakeLargeModel("Car", 40, 1)}}};
     auto stored = [&] {
+        big.world.Get<ProgressRecord>().Flush();
         auto r = ProgressRecordStore::Load(big.world.Get<engine::SaveStore>());
         return r->FindModel(TypeCatergory::Vehicle, TypeModel::Car)->DataPartTheModel.Find(TypePart::Part_1)->get()->listIdMarblesFillColor.size();
     };
@@ -278,6 +282,7 @@ TEST(SessionSaving, AKillLosesAtMostTwoSecondsOfColouring) {
         size_t inMemory = 0;
         for (auto& [t, p] : scene.record(TypeModel::Car).DataPartTheModel) inMemory += p->listIdMarblesFillColor.size();
         claimedAt.push_back({now, inMemory});
+        scene.world.Get<ProgressRecord>().Flush();
         auto stored = ProgressRecordStore::Load(store);
         ASSERT_TRUE(stored);
         size_t onDisk = 0;

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
+#include "game/data/progress_record.h"
 #include "game/data/progress_record_store.h"
 #include "game/data/record_json.h"
 #include "game/gameplay/game_play_controller.h"
@@ -39,6 +40,7 @@ using TC = TypeCatergory;
 using TM = TypeModel;
 
 std::optional<DataCatergory> Stored(engine::World& world) {
+    world.Get<ProgressRecord>().Flush();  // a write in progress is on disk first
     return ProgressRecordStore::Load(world.Get<engine::SaveStore>());
 }
 
