@@ -46,6 +46,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
         ->expected(2)
         ->type_name("CATEGORY/MODEL OUT.gif");
     cli.add_flag("--stats", out.stats, "Print frame-time statistics at exit (percentiles, slowest frames)");
+    cli.add_flag("--notifications", out.notifications,
+                 "List the planned reminders (local time, channel, title, text) and exit");
+    cli.add_flag("--remind", out.remind, "Show the reminders that are due now and exit (for a timer of your own)");
+    cli.add_flag("--from-notification", out.fromNotification, "The game was opened by clicking a reminder");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -25,6 +25,9 @@ struct AppOptions {
     std::string removeModel;  // --remove-model NAME
     std::vector<std::string> exportArgs;  // --export CATEGORY/MODEL OUT.gif
     bool stats = false;  // print frame statistics at exit
+    bool notifications = false;     // list the reminder plan and exit
+    bool remind = false;            // show the reminders due now and exit
+    bool fromNotification = false;  // the game was opened by clicking a reminder
 };
 
 // Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.

@@ -17,6 +17,8 @@ int RunList(const AppOptions& options);    // --list
 int RunImport(const AppOptions& options);  // --import FILE [--name NAME]
 int RunRemoveModel(const AppOptions& options);  // --remove-model NAME
 int RunExport(const AppOptions& options);  // --export CATEGORY/MODEL OUT.gif
+int RunNotifications(const AppOptions& options);  // --notifications
+int RunRemind(const AppOptions& options);         // --remind
 // --script FILE: plays the script against the game, windowed through `desktop` or headless.
 int RunScript(const AppOptions& options, const PlatformFactory& desktop = {});
 // The game, windowed through `desktop` or with --headless. A build without a desktop

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     if (!options.importFile.empty()) return app::RunImport(options);
     if (!options.removeModel.empty()) return app::RunRemoveModel(options);
     if (!options.exportArgs.empty()) return app::RunExport(options);
+    if (options.notifications) return app::RunNotifications(options);
+    if (options.remind) return app::RunRemind(options);
     app::PlatformFactory desktop;
 #if MARBLES_HAS_DESKTOP
     desktop = [](const engine::PlatformOptions& o, std::string* error) -> std::unique_ptr<engine::Platform> {

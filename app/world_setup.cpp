@@ -11,6 +11,8 @@
 #include "game/scenes/game_start.h"
 #include "sdk/haptics/haptics.h"
 #include "game/services/service_setup.h"
+#include "sdk/notifications/desktop_notifier.h"
+#include "sdk/notifications/local_notifications.h"
 
 namespace app {
 
@@ -48,6 +50,10 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     world.Get<sdk::HapticsDevice>().SetRumble(platform.CreateRumble());
     RegisterScenes(world);
     game::ApplyServiceSettings(world, options.settingsFile);
+    auto& reminders = world.Get<sdk::LocalNotifications>();
+    reminders.openedFromNotification = options.fromNotification;
+    // Headless runs (tests, scripts) keep reminders inside the game, so they repeat anywhere.
+    if (!options.headless) reminders.desktop = std::make_shared<sdk::DesktopNotifier>();
     const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
     return game::SetUpGameWorld(world, start, std::cerr);
 }

@@ -9,6 +9,7 @@ PACKAGES=(
   libglm-dev libstb-dev fonts-dejavu-core
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev zlib1g-dev
   libcpp-httplib-dev libgif-dev
+  libsystemd-dev dbus-daemon
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   desktop-file-utils appstream

@@ -17,6 +17,7 @@
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/model_controller.h"
 #include "game/model/part_the_model.h"
+#include "game/notifications/notifications_dump.h"
 #include "game/selection/catergory_manager.h"
 #include "game/selection/list_model_controller.h"
 #include "game/selection/popup_choose_model_controller.h"
@@ -183,6 +184,7 @@ Json DumpState(engine::World& world) {
     }
     out["haptics"] = std::move(haptics);
     out["services"] = Services::Of(world).State();
+    out["notifications"] = DumpNotifications(world);
     return out;
 }
 

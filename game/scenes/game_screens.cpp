@@ -8,6 +8,7 @@
 #include "game/app/sound_controller.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/scenes/game_scene.h"
+#include "game/notifications/notifications_builder.h"
 #include "game/selection/catalogue_source.h"
 #include "game/selection/catergory_manager.h"
 #include "game/selection/list_model_controller.h"
@@ -73,6 +74,7 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     wiring.session = o.session;
     wiring.source = catalogue;
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
+    BuildNotifications(world, canvas);
     o.hud = &hud;
     o.selection = &home;
     AddSettingsMenus(world, hud, home);
