@@ -6,6 +6,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/net/network_reachability.h"
+#include "engine/net/reachability_probe.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "game/scenes/game_start.h"
@@ -54,6 +56,11 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     reminders.openedFromNotification = options.fromNotification;
     // Headless runs (tests, scripts) keep reminders inside the game, so they repeat anywhere.
     if (!options.headless) reminders.desktop = std::make_shared<sdk::DesktopNotifier>();
+    // A window asks the system whether the device is online; headless runs stay online
+    // unless a script switches the network off, so they repeat on any machine.
+    if (!options.headless)
+        world.Get<engine::NetworkReachability>().SetProbe(
+            std::make_unique<engine::ReachabilityProbe>(engine::ReachabilityProbe::Options{}));
     const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
     return game::SetUpGameWorld(world, start, std::cerr);
 }

@@ -8,7 +8,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/app/keyboard_play.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/game_play_controller.h"
@@ -16,7 +15,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/selection/process_controller.h"
 #include "game/selection/process_view.h"
-#include "game/ui/item_tut.h"
+#include "game/ui/tips_popup_builder.h"
 #include "game/ui/panel_pause.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "game/ui/ui_kit.h"
@@ -212,26 +211,8 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     // The session's blocking panel lies over the HUD's controls, under its popups.
     if (session) Adopt(world, session->bloeckPanel, root.transform());
 
-    // The tips popup: one page with its own close button.
-    engine::GameObject& tips = Filling(world, &root.transform(), "PopupTuT");
-    Shade(world, &tips.transform(), "Shade");
-    engine::GameObject& tipCard = Card(world, &tips.transform(), {900, 1360}, "Tips");
-    engine::GameObject& pages = Filling(world, &tipCard.transform(), "Pages", {60, 60}, {-60, -210});
-    engine::GameObject& page = Filling(world, &pages.transform(), "Page");
-    auto& item = page.AddComponent<ItemTuT>();
-    engine::GameObject& text = Filling(world, &page.transform(), "Text", {0, 190}, {0, 0});
-    AddText(text,
-            "Pick a colour in the tray, then tap or drag over the glowing marbles.\n\n"
-            "Drag with one finger to turn the model, pinch or wheel to zoom.\n\n"
-            "The wand button colours the part by itself.\n\n" +
-                std::string(KeyboardPlayHelp()),
-            48, colors::kInk, TextAnchor::UpperLeft);
-    engine::Handle<ItemTuT> itemRef(&item);
-    item.BtnClose = TextButton(world, &page.transform(), "BtnClose", "Got it", colors::kGreen, {0.5f, 0}, {0, 80},
-                               {420, 140}, [itemRef] {
-                                   if (auto* s = itemRef.Get()) s->OnClickClose();
-                               }).id();
-    tips.SetActive(false);
+    // The tips popup: pages that turn with a swipe.
+    engine::GameObject& tips = BuildTipsPopup(world, root.transform());
     hud.popupTuT = tips.id();
 
     // The pause panel.
