@@ -1,5 +1,8 @@
 #include "game/ui/tips_popup_builder.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
