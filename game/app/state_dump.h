@@ -15,7 +15,7 @@ namespace game {
 //   "progress": the progress record as stored (null when none is);
 //   "coins": the balance as the game reads it;
 //   "analytics": the events sent since the game scene was loaded, oldest first;
-//   "services": each outside service (null, installed, or its own state), and the faults set.
+//   "services": each outside service (null, installed, or its own state), and the faults set;
 //   "notifications": the reminder plan and what was delivered (see DumpNotifications).
 nlohmann::ordered_json DumpState(engine::World& world);
 
