@@ -36,6 +36,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--autoplay", out.autoplay, "Open CATEGORY/MODEL and let auto-fill colour it");
     cli.add_flag("--exit-when-done", out.exitWhenDone, "Exit once the model is finished");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG at exit");
+    cli.add_flag("--fullscreen", out.fullscreen, "Start fullscreen (F11 or Alt+Enter switch while playing)");
     cli.add_flag("--list", out.list, "List the models with their sizes and progress");
     cli.add_option("--script", out.script, "Play a script of player actions")->check(CLI::ExistingFile);
     cli.add_option("--import", out.importFile, "Import a voxel file (.vox) as a model of My_Models")

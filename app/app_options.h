@@ -18,6 +18,7 @@ struct AppOptions {
     std::string autoplay;  // CATEGORY/MODEL
     bool exitWhenDone = false;
     std::string screenshot;
+    bool fullscreen = false;  // start fullscreen, whatever the remembered window says
     bool list = false;
     std::string script;
     std::string importFile;   // --import FILE.vox

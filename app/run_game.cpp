@@ -9,8 +9,11 @@
 #include "engine/app/platform_loop.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/window_memory.h"
 #include "engine/render/png_writer.h"
+#include "engine/store/pref_store.h"
 #include "game/scenes/game_start.h"
+#include "game/ui/text_sizes.h"
 
 namespace app {
 
@@ -69,6 +72,14 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
                 std::cerr << "marbles: --screenshot needs a window; no picture is written with --headless\n";
             }
         } else {
+            // A run of set frames makes repeatable pictures: it neither uses nor moves the
+            // remembered window.
+            const bool rememberWindow = options.frames <= 0;
+            auto& prefs = world.Get<engine::PrefStore>();
+            const engine::WindowSize minimum = engine::MinimumWindowForText(game::kSmallestTextSize);
+            if (rememberWindow) engine::RestoreWindow(*platform, prefs, minimum);
+            else platform->SetMinimumWindowSize(minimum);
+            if (options.fullscreen) platform->SetFullscreen(true);
             engine::PlatformLoop loop(world, *platform);
             engine::PlatformLoop::Options run;
             run.maxFrames = options.frames;
@@ -76,6 +87,7 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
             run.fixedStep = options.frames > 0;
             loop.Run(run, done);
             if (!options.screenshot.empty() && !WriteScreenshot(loop, options.screenshot)) code = 1;
+            if (rememberWindow) engine::RememberWindow(*platform, prefs);
         }
         world.SendApplicationQuit();
         if (options.stats) std::cout << engine::FormatFrameStats(world.Get<engine::FrameStats>().Summarise());

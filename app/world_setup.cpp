@@ -34,7 +34,9 @@ std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const 
         return nullptr;
     } else {
         std::string why;
-        platform = desktop(engine::PlatformOptions{}, &why);
+        engine::PlatformOptions windowOptions;
+        windowOptions.appId = MARBLES_APP_ID;
+        platform = desktop(windowOptions, &why);
         if (!platform) {
             std::cerr << "marbles: " << why << " (--headless runs without a window)\n";
             return nullptr;

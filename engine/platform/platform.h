@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/platform/window_place.h"
 #include "engine/platform/rumble.h"
 #include "engine/render/renderer.h"
 
@@ -18,6 +21,8 @@ struct PlatformOptions {
     int msaaSamples = 4;  // 0 or 1: none; the platform falls back when it is not offered
     bool vsync = true;
     bool hidden = false;  // no visible window (benchmarks, picture baking)
+    // Names the window to the desktop so it matches the installed desktop entry.
+    std::string appId;
 };
 
 // Where the game meets the machine: window and input events in, frames out, a sound device.
@@ -50,6 +55,18 @@ public:
     virtual std::unique_ptr<Rumble> CreateRumble() { return nullptr; }
 
     virtual std::string Describe() const = 0;
+
+    // The window on the desktop; platforms without one have nothing to place.
+    virtual std::optional<WindowPlace> windowPlace() const { return std::nullopt; }
+    // The connected displays' usable areas.
+    virtual std::vector<DisplayArea> displays() const { return {}; }
+    // Sizes and, when `keepPosition`, moves the window (else centres it), then goes
+    // fullscreen or not as the place says.
+    virtual void PlaceWindow(const RestoredPlace& place) {}
+    virtual void SetMinimumWindowSize(WindowSize size) {}
+    // Fullscreen on the window's display, the portrait picture letterboxed; off: back to
+    // the windowed place.
+    virtual void SetFullscreen(bool on) {}
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <malloc.h>
 
@@ -64,6 +65,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
     // Touches are read as fingers; SDL must not also turn the mouse into a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!options.appId.empty()) {
+        // SDL reads the window's class from the environment; one the user set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -71,8 +78,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown";
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Hidden until the first frame: by then it has been moved where it was last closed.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    p->showOnPresent_ = !options.hidden;
     // Multisampling first; drop it when the machine does not offer it.
     std::vector<int> attempts = {0};
     if (options.msaaSamples > 1) attempts = {options.msaaSamples, 0};
@@ -112,6 +120,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
         p->refreshRate_ = mode.refresh_rate;
     }
     p->UpdateLayout();
+    p->TrackWindowedPlace();
     return p;
 }
 
@@ -157,6 +166,10 @@ int SdlPlatform::Handle(World& world, const SDL_Event& e) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 UpdateLayout();
+                TrackWindowedPlace();
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                TrackWindowedPlace();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 redraw_ = true;
@@ -192,7 +205,75 @@ int SdlPlatform::Handle(World& world, const SDL_Event& e) {
         }
         return 1;
     }
+    if (HandleFullscreenKey(e)) return 1;
     return input_.Translate(e, mapping_, pending_) ? 1 : 0;
+}
+
+bool SdlPlatform::HandleFullscreenKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    const bool toggle = key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT));
+    if (!toggle) return false;
+    // The game never sees these keys: a release alone would be a key it never saw pressed.
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!fullscreen_);
+    return true;
+}
+
+void SdlPlatform::TrackWindowedPlace() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+std::optional<WindowPlace> SdlPlatform::windowPlace() const {
+    WindowPlace p = windowed_;
+    p.fullscreen = showOnPresent_ ? fullscreenOnShow_ : fullscreen_;
+    return p;
+}
+
+std::vector<DisplayArea> SdlPlatform::displays() const {
+    std::vector<DisplayArea> out;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+void SdlPlatform::PlaceWindow(const RestoredPlace& place) {
+    SetFullscreen(false);
+    SDL_SetWindowSize(window_, std::max(place.place.width, 1), std::max(place.place.height, 1));
+    if (place.keepPosition) {
+        SDL_SetWindowPosition(window_, place.place.x, place.place.y);
+    } else {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    UpdateLayout();
+    TrackWindowedPlace();
+    if (place.place.fullscreen) SetFullscreen(true);
+}
+
+void SdlPlatform::SetMinimumWindowSize(WindowSize size) {
+    SDL_SetWindowMinimumSize(window_, std::max(size.width, 1), std::max(size.height, 1));
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    // X11 drops the fullscreen state of a window that is not mapped yet: it waits for the show.
+    if (showOnPresent_) {
+        fullscreenOnShow_ = on;
+        return;
+    }
+    if (on == fullscreen_) return;
+    if (on) TrackWindowedPlace();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log().warn("window: cannot {} fullscreen: {}", on ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateLayout();
 }
 
 int SdlPlatform::PollEvents(World& world, double waitSeconds) {
@@ -216,7 +297,14 @@ void SdlPlatform::Resize(int width, int height) {
     UpdateLayout();
 }
 
-void SdlPlatform::Present() { SDL_GL_SwapWindow(window_); }
+void SdlPlatform::Present() {
+    if (showOnPresent_) {
+        showOnPresent_ = false;
+        SDL_ShowWindow(window_);
+        if (fullscreenOnShow_) SetFullscreen(true);
+    }
+    SDL_GL_SwapWindow(window_);
+}
 
 std::unique_ptr<AudioBackend> SdlPlatform::CreateAudioBackend() {
     if (auto b = SdlAudioBackend::Open()) return b;

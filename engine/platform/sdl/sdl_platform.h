@@ -34,11 +34,21 @@ public:
     // Sets the window's size (tools and tests; players drag the window's edges).
     void Resize(int width, int height);
 
+    std::optional<WindowPlace> windowPlace() const override;
+    std::vector<DisplayArea> displays() const override;
+    void PlaceWindow(const RestoredPlace& place) override;
+    void SetMinimumWindowSize(WindowSize size) override;
+    void SetFullscreen(bool on) override;
+
 private:
     SdlPlatform() = default;
     void UpdateLayout();
     // Returns 1 when the event was handled.
     int Handle(World& world, const union SDL_Event& e);
+    // F11 and Alt+Enter switch fullscreen; true when `e` was one of them.
+    bool HandleFullscreenKey(const union SDL_Event& e);
+    // Notes the windowed rectangle, which fullscreen keeps for coming back.
+    void TrackWindowedPlace();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -51,6 +61,10 @@ private:
     double refreshRate_ = 60;
     bool minimized_ = false;
     bool redraw_ = true;
+    bool fullscreen_ = false;
+    bool showOnPresent_ = false;  // shown once the first frame is ready, where it belongs
+    bool fullscreenOnShow_ = false;
+    WindowPlace windowed_;
     std::string videoDriver_;
 };
 
