@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/faults/fault_injector.h"
+#include "engine/time/utc_text.h"
 #include "engine/net/network_reachability.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
@@ -22,16 +23,6 @@ namespace {
 
 // The touch ray of the game reaches this far.
 constexpr float kTapRayLength = 100.0f;
-
-// "2026-12-23T08:53:00Z", for people reading a dump.
-std::string UtcText(int64_t unixSeconds) {
-    std::time_t t = std::time_t(unixSeconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -181,7 +172,7 @@ nlohmann::ordered_json ScriptRunner::Dump() {
     out["time"] = world.clock().time();
     out["timeScale"] = world.clock().timeScale();
     out["wallClock"] = world.wallClock().NowUnixSeconds();
-    out["wallClockUtc"] = UtcText(world.wallClock().NowUnixSeconds());
+    out["wallClockUtc"] = engine::UtcText(world.wallClock().NowUnixSeconds());
     out["focus"] = hasFocus_;
     out["paused"] = paused_;
     out["network"] = world.Get<engine::NetworkReachability>().isReachable();

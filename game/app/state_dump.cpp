@@ -174,7 +174,11 @@ Json DumpState(engine::World& world) {
     out["coins"] = coins;
     Json analytics = Json::array();
     if (const AnalyticsJournal* journal = scene ? scene->analytics.Get() : nullptr) {
-        for (const auto& e : journal->log().events()) analytics.push_back({{"kind", e.kind}, {"name", e.name}});
+        for (const auto& e : journal->log().events()) {
+            Json event = {{"kind", e.kind}, {"name", e.name}};
+            for (const auto& [k, v] : e.params) event["params"][k] = v;
+            analytics.push_back(std::move(event));
+        }
     }
     out["analytics"] = std::move(analytics);
     out["sound"] = SoundState(world);

@@ -41,6 +41,8 @@ inline const std::string TimePauseToShowAoa = "time_pause_to_show_AOA";
 inline const std::string TimeDelayToShowInter = "time_delay_to_show_inter";
 inline const std::string OpenAdUnitId = "OPEN_AD_UNIT_ID";
 inline const std::string NativeAdUnitId = "NATIVE_AD_UNIT_ID";
+// The ETag of the cached remote values, written with them.
+inline const std::string RemoteConfigEtag = "remote_config_etag";
 }  // namespace PrefKeys
 
 namespace PrefDefaults {

@@ -15,6 +15,7 @@
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/selection_screen_builder.h"
 #include "game/services/analytics_journal.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/services.h"
 #include "game/ui/gameplay_hud_builder.h"
 #include "game/ui/popup_ui_game_play.h"
@@ -61,7 +62,12 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     o.analytics = &analytics;
     Services& slots = Services::Of(world);
     slots.feedbackSlot().Install(&feedback);
-    slots.analyticsSlot().Install(&analytics);
+    // With the analytics door up, the journal is where it also writes; else the journal is it.
+    if (AnalyticsManager* door = AnalyticsManager::Instance()) {
+        door->SetJournal(&analytics);
+    } else {
+        slots.analyticsSlot().Install(&analytics);
+    }
 
     auto catalogue = std::make_shared<CatalogueSource>();
     catalogue->loadCatalogue = [source]() -> std::optional<Catalogue> { return source->catalogue; };

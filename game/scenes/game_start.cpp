@@ -14,6 +14,7 @@
 #include "game/model/model_controller.h"
 #include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
+#include "game/services/bootstrapper_3rd.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
     if (!world.Get<engine::PrefStore>().Open(prefsFile))
         engine::Log().warn("prefs: {} cannot be used; preferences last until the game closes", prefsFile.string());
     SetUpAppShell(world);
+    Bootstrapper3rd::Execute(world);
     world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
     world.Get<GameStartState>();
     if (!ref) return 0;

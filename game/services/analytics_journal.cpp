@@ -13,11 +13,10 @@ const sdk::AnalyticsLog& AnalyticsJournal::log() const { return *log_; }
 
 void AnalyticsJournal::LogEvent(std::string_view name) { log_->LogEvent(name); }
 
-// The journal records names only.
-void AnalyticsJournal::LogEvent(std::string_view name, const EventParams&) { log_->LogEvent(name); }
+void AnalyticsJournal::LogEvent(std::string_view name, const EventParams& params) { log_->LogEvent(name, params); }
 
 void AnalyticsJournal::LogEventCheckPoint(std::string_view name) { log_->LogEventCheckPoint(name); }
 
-void AnalyticsJournal::LogAttributionEvent(std::string_view) {}
+void AnalyticsJournal::LogAttributionEvent(std::string_view name) { log_->LogAttribution(name); }
 
 }  // namespace game

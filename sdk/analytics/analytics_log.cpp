@@ -27,20 +27,31 @@ std::filesystem::path AnalyticsLog::DefaultFile(const std::filesystem::path& sav
     return saveDir / "analytics" / "events.jsonl";
 }
 
+nlohmann::ordered_json AnalyticsLog::ParamsJson(const Params& params) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : params) p[k] = v;
+    return p;
+}
+
 bool AnalyticsLog::LogEvent(std::string_view name) { return Append("event", name); }
+
+bool AnalyticsLog::LogEvent(std::string_view name, const Params& params) { return Append("event", name, params); }
 
 bool AnalyticsLog::LogEventCheckPoint(std::string_view name) { return Append("checkpoint", name); }
 
-bool AnalyticsLog::Append(std::string_view kind, std::string_view name) {
+bool AnalyticsLog::LogAttribution(std::string_view name) { return Append("attribution", name); }
+
+bool AnalyticsLog::Append(std::string_view kind, std::string_view name, const Params& params) {
     if (!IsValidName(name)) {
         engine::Log().warn("analytics: dropped event with an unusable name '{}'", name);
         return false;
     }
-    events_.push_back({std::string(kind), std::string(name)});
+    events_.push_back({std::string(kind), std::string(name), params});
     if (out_) {
         nlohmann::ordered_json line;
         line["kind"] = kind;
         line["name"] = name;
+        if (!params.empty()) line["params"] = ParamsJson(params);
         line["seq"] = events_.size();
         out_ << line.dump() << '\n';
         out_.flush();

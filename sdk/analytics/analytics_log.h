@@ -3,7 +3,10 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace sdk {
 
@@ -12,9 +15,11 @@ namespace sdk {
 // A line looks like {"kind":"event","name":"pick_model_Car","seq":3}.
 class AnalyticsLog {
 public:
+    using Params = std::vector<std::pair<std::string, std::string>>;
     struct Event {
-        std::string kind;  // "event" or "checkpoint"
+        std::string kind;  // "event", "checkpoint" or "attribution"
         std::string name;
+        Params params;     // in the order sent
     };
 
     // With an empty path events stay in memory only.
@@ -25,16 +30,21 @@ public:
     // Names the service would refuse (empty, longer than 40 characters, anything but
     // letters, digits and '_') are dropped with a log line, as the real service drops them.
     bool LogEvent(std::string_view name);
+    bool LogEvent(std::string_view name, const Params& params);
     bool LogEventCheckPoint(std::string_view name);
+    // An event for the attribution service.
+    bool LogAttribution(std::string_view name);
 
     const std::vector<Event>& events() const { return events_; }
     const std::filesystem::path& file() const { return file_; }
     static bool IsValidName(std::string_view name);
+    // The parameters as one JSON object, in order.
+    static nlohmann::ordered_json ParamsJson(const Params& params);
     // <save dir>/analytics/events.jsonl
     static std::filesystem::path DefaultFile(const std::filesystem::path& saveDir);
 
 private:
-    bool Append(std::string_view kind, std::string_view name);
+    bool Append(std::string_view kind, std::string_view name, const Params& params = {});
 
     std::filesystem::path file_;
     std::ofstream out_;

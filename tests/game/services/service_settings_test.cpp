@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/world.h"
@@ -97,7 +99,9 @@ protected:
         std::ofstream(file) << text;
         return file;
     }
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "settings_file_test";
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("settings_file_test_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path file = dir / "settings.json";
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
