@@ -410,6 +410,50 @@ TEST_F(SdlEventsTest, FocusAndMinimiseBecomeAppEventsAndLosingFocusLetsGo) {
     EXPECT_TRUE(input().GetMouseButtonDown(0));
 }
 
+TEST_F(SdlEventsTest, F11AndAltEnterSwitchFullscreenAndTheGameNeverSeesThem) {
+    const WindowPlace windowed = *g_platform->windowPlace();
+    ASSERT_FALSE(windowed.fullscreen);
+    struct Press {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        Uint16 mod;
+        bool fullscreenAfter;
+    };
+    const Press presses[] = {{SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, true},
+                             {SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, false},
+                             {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true},
+                             {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT, false}};
+    for (const Press& p : presses) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = p.sym;
+        k.key.keysym.scancode = p.scancode;
+        k.key.keysym.mod = p.mod;
+        SDL_PushEvent(&k);
+        k.type = SDL_KEYUP;
+        SDL_PushEvent(&k);
+        Deliver();
+        EXPECT_EQ(g_platform->windowPlace()->fullscreen, p.fullscreenAfter) << SDL_GetKeyName(p.sym);
+        EXPECT_FALSE(input().GetKeyDown(SDL_GetKeyName(p.sym)));
+        EXPECT_FALSE(input().GetKeyUp(SDL_GetKeyName(p.sym)));
+    }
+    // Back in a window, where it was before.
+    EXPECT_EQ(g_platform->windowPlace()->width, windowed.width);
+    EXPECT_EQ(g_platform->windowPlace()->height, windowed.height);
+    // Plain Return is the game's.
+    SDL_Event r{};
+    r.type = SDL_KEYDOWN;
+    r.key.keysym.sym = SDLK_RETURN;
+    r.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&r);
+    Deliver();
+    EXPECT_TRUE(input().GetKeyDown("Return"));
+    EXPECT_FALSE(g_platform->windowPlace()->fullscreen);
+    r.type = SDL_KEYUP;
+    SDL_PushEvent(&r);
+    Deliver();
+}
+
 TEST_F(SdlEventsTest, ClosingTheWindowAsksTheWorldToQuit) {
     SDL_Event q{};
     q.type = SDL_QUIT;

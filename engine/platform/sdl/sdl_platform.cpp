@@ -225,6 +225,13 @@ void SdlPlatform::TrackWindowedPlace() {
     if (fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    // SDL reads where the inside of the window is but places its frame: keeping the frame's
+    // corner stops the window creeping down by a title bar each time it is restored.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        windowed_.x -= left;
+        windowed_.y -= top;
+    }
 }
 
 std::optional<WindowPlace> SdlPlatform::windowPlace() const {
@@ -295,6 +302,7 @@ int SdlPlatform::PollEvents(World& world, double waitSeconds) {
 void SdlPlatform::Resize(int width, int height) {
     SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
     UpdateLayout();
+    TrackWindowedPlace();
 }
 
 void SdlPlatform::Present() {
