@@ -20,7 +20,8 @@ namespace app {
 
 namespace {
 
-// The game's scenes go here; until they exist the window shows the demo ball.
+// Scene 0, before the game scene: the demo ball, which is also what the window shows when the
+// content cannot be played.
 void RegisterScenes(engine::World& world) { world.RegisterScene(0, BuildDemoScene); }
 
 }  // namespace

@@ -55,6 +55,8 @@ public:
     void DestroyImmediate(GameObject& object);
     GameObject* Resolve(ObjectId id) const;
     Component* Resolve(ComponentId id) const;
+    // The component is there and neither destroyed nor marked for it (nor is its object).
+    bool IsLive(ComponentId id) const;
     template <typename T>
     T* Resolve(ComponentId id) const {
         return dynamic_cast<T*>(Resolve(id));
@@ -147,7 +149,6 @@ private:
     };
 
     std::vector<GameObject*> LiveObjects() const;
-    bool IsLive(ComponentId id) const;
     ComponentId RegisterComponent(Component& c);
     void UnregisterComponent(Component& c);
     void QueueStart(Component& c);

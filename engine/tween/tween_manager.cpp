@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ TweenRef& TweenRef::SetUpdate(bool realTime) {
 }
 TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
     if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->settings.onComplete = std::move(fn);
+    return *this;
+}
+TweenRef& TweenRef::BindTo(const Component& owner) {
+    if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->settings.owner = owner.id();
     return *this;
 }
 void TweenRef::Kill(bool complete) {
@@ -47,12 +52,16 @@ TweenManager::Tween* TweenManager::Find(uint64_t id) {
 void TweenManager::Finish(Tween& t, bool runCompletion) {
     if (t.done) return;
     t.done = true;
-    if (!runCompletion) return;
-    GameObject* target = world().Resolve(t.settings.target);
-    if (!target || target->isPendingDestroy()) return;
+    if (!runCompletion || !Alive(t)) return;
     if (!t.started && t.settings.capture) t.settings.capture();
     if (t.settings.apply) t.settings.apply(1.0f);
     if (auto fn = std::move(t.settings.onComplete)) fn();
+}
+
+bool TweenManager::Alive(const Tween& t) const {
+    GameObject* target = world().Resolve(t.settings.target);
+    if (!target || target->isPendingDestroy()) return false;
+    return !t.settings.owner || world().IsLive(t.settings.owner);
 }
 
 int TweenManager::Kill(ObjectId target, bool complete) {
@@ -91,8 +100,7 @@ void TweenManager::PostUpdate() {
     for (size_t i = 0; i < n; ++i) {
         Tween& t = *tweens_[i];
         if (t.done) continue;
-        GameObject* target = world().Resolve(t.settings.target);
-        if (!target || target->isPendingDestroy()) {
+        if (!Alive(t)) {
             t.done = true;
             continue;
         }

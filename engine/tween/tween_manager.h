@@ -10,12 +10,16 @@
 
 namespace engine {
 
+class Component;
 class TweenManager;
 
 // A value animated from where it is when the tween starts (after its delay) to an end
-// value. Bound to a target object: once the target is destroyed the tween stops quietly.
+// value. Bound to a target object: once the target is destroyed the tween stops quietly. It
+// may be bound to an owning component as well: once that is destroyed the tween stops too, and
+// its completion never runs.
 struct TweenSpec {
     ObjectId target;
+    ComponentId owner;
     float duration = 0;
     float delay = 0;
     Ease ease = Ease::OutQuad;
@@ -39,6 +43,9 @@ public:
     TweenRef& SetUpdate(bool realTime);
     // Runs once, when the tween reaches its end (not when killed).
     TweenRef& OnComplete(std::function<void()> fn);
+    // Ties the tween to a component: when the component is destroyed (or marked for it) the
+    // tween stops and its completion never runs.
+    TweenRef& BindTo(const Component& owner);
     void Kill(bool complete = false);
     bool IsActive() const;
     uint64_t id() const { return id_; }
@@ -74,6 +81,8 @@ private:
     };
     Tween* Find(uint64_t id);
     void Finish(Tween& t, bool runCompletion);
+    // The target is there and the owner, if bound, is live.
+    bool Alive(const Tween& t) const;
 
     std::vector<std::unique_ptr<Tween>> tweens_;
     uint64_t nextId_ = 1;

@@ -1,7 +1,5 @@
 #include "game/gameplay/color_bucket_controller.h"
 
-#include <iostream>
-
 #include "engine/log/log.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/gameplay/item_color_bucket.h"
@@ -20,7 +18,7 @@ ItemColorBucket* ColorBucketController::BucketFor(int number, const ColourIdTabl
     engine::Log().error("list key:{}", listKey.size());
     engine::Log().error("marbleValues :{}", table.size());
     engine::Log().error("doi tuong này là:{}", pos);
-    std::cout << "no bucket for colour number " << number << std::endl;
+    engine::Log().warn("no bucket for colour number {}", number);
     return nullptr;
 }
 

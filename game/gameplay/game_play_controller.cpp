@@ -342,10 +342,9 @@ void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
 
     const uint64_t flight = nextFlight_++;
     inFlight_.push_back({flight, Flight{fall->id(), markerIndex}});
-    engine::Handle<GamePlayController> self(this);
     const int generation = generation_;
-    engine::DoLocalMove(ft, target, kFlightSeconds).OnComplete([self, flight, partRef, id, generation] {
-        if (auto* s = self.Get()) s->Land(flight, partRef, id, generation);
+    engine::DoLocalMove(ft, target, kFlightSeconds).BindTo(*this).OnComplete([this, flight, partRef, id, generation] {
+        Land(flight, partRef, id, generation);
     });
 }
 
@@ -530,12 +529,9 @@ void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
     Services::Of(world()).feedback().PlayClick();
     isPause = true;
     if (auto* r = RotateWithMouse.Get()) r->isPause = true;
-    engine::Handle<GamePlayController> self(this);
-    auto done = [self, action = std::move(action)] {
-        auto* s = self.Get();
-        if (!s) return;
-        s->UnLock();
-        if (auto* r = s->RotateWithMouse.Get()) r->isPause = false;
+    auto done = [this, action = std::move(action)] {
+        UnLock();
+        if (auto* r = RotateWithMouse.Get()) r->isPause = false;
         if (action) action();
     };
     engine::GameObject* go = world().Resolve(transformModel);
@@ -543,7 +539,9 @@ void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
         done();
         return;
     }
-    engine::DoLocalRotate(go->transform(), glm::quat(glm::radians(vecRotation)), kViewResetSeconds).OnComplete(done);
+    engine::DoLocalRotate(go->transform(), glm::quat(glm::radians(vecRotation)), kViewResetSeconds)
+        .BindTo(*this)
+        .OnComplete(std::move(done));
     go->transform().SetLocalPosition(glm::vec3(0.0f));
     TweenFieldOfView(kDefaultFieldOfView, kViewResetSeconds);
 }

@@ -117,24 +117,18 @@ void PartTheModel::SetUp(std::function<void()> actionUpdateProgress, const DataP
     } else if (Index == 0) {
         if (s) s->SetPartChoose(Index);
         transform().SetLocalPosition({resetVector3.x, kLiftHeight, resetVector3.z});
-        engine::Handle<PartTheModel> self(this);
-        engine::DoLocalMove(transform(), resetVector3, kDropSeconds).OnComplete([self] {
-            PartTheModel* p = self.Get();
-            if (!p) return;
-            if (ModelSessionHooks* hooks = p->session()) hooks->SetPostionPart0(*p);
+        engine::DoLocalMove(transform(), resetVector3, kDropSeconds).BindTo(*this).OnComplete([this] {
+            if (ModelSessionHooks* hooks = session()) hooks->SetPostionPart0(*this);
         });
     }
     ChangeColorAllList(isUI);
 }
 
 void PartTheModel::DropNextPart(PartTheModel& next) {
-    engine::Handle<PartTheModel> self(this);
-    engine::DoLocalMove(next.transform(), next.resetVector3, kDropSeconds).OnComplete([self] {
-        PartTheModel* p = self.Get();
-        if (!p) return;
-        ModelSessionHooks* hooks = p->session();
+    engine::DoLocalMove(next.transform(), next.resetVector3, kDropSeconds).BindTo(*this).OnComplete([this] {
+        ModelSessionHooks* hooks = session();
         if (!hooks) return;
-        hooks->SetPostionPartN(*p);
+        hooks->SetPostionPartN(*this);
         if (hooks->IsFingerOnScreen() || hooks->isTest()) hooks->SetAutoFill(true);
     });
 }

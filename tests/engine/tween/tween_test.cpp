@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_manager.h"
@@ -92,6 +93,55 @@ TEST_F(TweenTest, ATweenDiesQuietlyWithItsTarget) {
     EXPECT_FALSE(completed);
     EXPECT_FLOAT_EQ(value, at);
     EXPECT_EQ(tweens_.ActiveCount(), 0u);
+}
+
+// The component that starts a tween on another object's transform, and whose completion it is.
+class Owner : public Component {};
+
+TEST_F(TweenTest, ATweenBoundToAComponentStopsWithItAndItsCompletionNeverRuns) {
+    struct Case {
+        const char* what;
+        bool destroyOwner;
+        bool destroyOwnerObject;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"owner alive", false, false, true},
+        {"owner component destroyed", true, false, false},
+        {"owner's object destroyed", false, true, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& ownerObject = world_.CreateObject("owner");
+        Owner& owner = ownerObject.AddComponent<Owner>();
+        target_.transform().SetLocalPosition({0, 0, 0});
+        bool completed = false;
+        DoLocalMove(target_.transform(), {4, 0, 0}, 1.0f).BindTo(owner).OnComplete([&] { completed = true; });
+        Run(3);
+        if (c.destroyOwner) world_.Destroy(owner);
+        if (c.destroyOwnerObject) world_.Destroy(ownerObject);
+        const float at = target_.transform().localPosition().x;
+        Run(10);
+        EXPECT_EQ(completed, c.completes) << c.what;
+        if (!c.completes) {
+            EXPECT_FLOAT_EQ(target_.transform().localPosition().x, at) << c.what << ": the tween stopped";
+        } else {
+            EXPECT_FLOAT_EQ(target_.transform().localPosition().x, 4.0f) << c.what;
+        }
+        EXPECT_EQ(tweens_.ActiveCount(), 0u) << c.what;
+        if (!c.destroyOwnerObject) world_.Destroy(ownerObject);
+        Run(1);
+    }
+}
+
+TEST_F(TweenTest, ABoundTweenKilledWithCompleteSkipsTheCompletionOfADeadOwner) {
+    GameObject& ownerObject = world_.CreateObject("owner");
+    Owner& owner = ownerObject.AddComponent<Owner>();
+    bool completed = false;
+    DoLocalMove(target_.transform(), {4, 0, 0}, 1.0f).BindTo(owner).OnComplete([&] { completed = true; });
+    Run(2);
+    world_.Destroy(owner);  // marked: still resolvable until the end of the frame
+    tweens_.Kill(target_.id(), /*complete=*/true);
+    EXPECT_FALSE(completed);
 }
 
 TEST_F(TweenTest, KillingStopsOrCompletesAndNeverRunsTheCompletionTwice) {

@@ -1,2 +1,0 @@
-// Keeps the library non-empty while the game is being written.
-namespace game { int Version() { return 1; } }

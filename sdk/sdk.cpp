@@ -1,2 +1,0 @@
-// Keeps the library non-empty while the stand-ins are being written.
-namespace sdk { int Version() { return 1; } }
