@@ -1,14 +1,16 @@
 // Frames per second of the GL renderer in a 540x960 window (SDL's offscreen driver on Mesa's
 // software rasteriser unless SDL_VIDEODRIVER says otherwise), for hollow marble models of
 // shipped size and larger, along a fixed orbit of the camera. The baseline is the same scene
-// fed as one instance per marble, drawn in alternating rounds of the same run; an empty
-// frame (clear and present) gives the fixed cost.
+// drawn whole (no culling: every marble not enclosed, in part order), in alternating rounds of
+// the same run; the counters give the share of marbles drawn and how many pixels of the culled
+// picture differ from the whole one. An empty frame (clear and present) gives the fixed cost.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include <epoxy/gl.h>
 
@@ -172,52 +174,114 @@ double DrawFrame(engine::SdlPlatform& p, Scene& s, engine::RenderFrame& frame, i
     return cpu;
 }
 
-// Each iteration draws a round of frames with each way of feeding the spheres, alternating,
-// so a busy machine slows both alike; fps is reported for both and as a ratio.
+// Share of pixels of two pictures of one size that differ visibly (any channel by more than
+// `tolerance` of 255).
+double DifferingShare(const engine::FrameImage& a, const engine::FrameImage& b, int tolerance) {
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1.0;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance) {
+                ++differ;
+                break;
+            }
+        }
+    }
+    return double(differ) / double(a.rgba.size() / 4);
+}
+
+// Waits for the workers to find what each part shows (not timed: it happens off the frame).
+void WaitForVisibility(engine::SdlPlatform& p, engine::GlRenderer& gl, Scene& scene, engine::RenderFrame& frame,
+                       int64_t n) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (gl.spherePass().VisibilityPending() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    DrawFrame(p, scene, frame, n);  // takes the results in
+}
+
+// Pixels that differ between the culled and the whole picture, over frames spread along the
+// orbit: the worst share, at two tolerances.
+void ComparePictures(benchmark::State& state, engine::SdlPlatform& p, engine::GlRenderer& gl, Scene& scene,
+                     engine::RenderFrame& frame) {
+    double worstExact = 0, worstVisible = 0;
+    for (int64_t at : {0, 40, 79, 117, 160, 203, 250, 300}) {
+        engine::FrameImage pictures[2];
+        for (int mode = 0; mode < 2; ++mode) {
+            gl.spherePass().SetCulling(mode == 0);
+            // The same view and looks for both: the look changes in DrawFrame follow the frame number.
+            scene.PlaceCamera(at);
+            scene.cam->SetPixelSize(p.canvasWidth(), p.canvasHeight());
+            engine::GatherRenderFrame(scene.world, frame);
+            p.renderer().Render(frame);
+            p.renderer().ReadPixels(pictures[mode]);
+            p.Present();
+        }
+        worstExact = std::max(worstExact, DifferingShare(pictures[0], pictures[1], 0));
+        worstVisible = std::max(worstVisible, DifferingShare(pictures[0], pictures[1], 24));
+    }
+    gl.spherePass().SetCulling(true);
+    state.counters["differ_pct"] = 100.0 * worstExact;
+    state.counters["differ_visibly_pct"] = 100.0 * worstVisible;
+}
+
+// Each iteration draws a round of frames culled and a round drawn whole, alternating, so a busy
+// machine slows both alike; fps is reported for both and as a ratio.
 void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbles, int msaa,
               const std::string& label = {}) {
-    using Feed = engine::GlSpherePass::Feed;
     constexpr int kRound = 8;
     engine::SdlPlatform& p = *Platform(msaa);
     auto& gl = dynamic_cast<engine::GlRenderer&>(p.renderer());
+    gl.SetSphereFeed(engine::GlSpherePass::Feed::Pulled);
+    gl.spherePass().SetCulling(true);
     Scene scene(std::move(marbles));
     engine::RenderFrame frame;
     int64_t n = 0;
     double seconds[2] = {0, 0}, cpu[2] = {0, 0}, work[2] = {0, 0};
     int64_t frames[2] = {0, 0};
-    for (Feed f : {Feed::Pulled, Feed::Instanced}) {  // first upload and shader warm-up
-        gl.SetSphereFeed(f);
+    double drawn = 0, total = 0;
+    DrawFrame(p, scene, frame, n++);
+    WaitForVisibility(p, gl, scene, frame, n++);
+    for (bool cull : {true, false}) {  // first upload and shader warm-up
+        gl.spherePass().SetCulling(cull);
         for (int i = 0; i < 3; ++i) DrawFrame(p, scene, frame, n++);
     }
     for (auto _ : state) {
         for (int mode = 0; mode < 2; ++mode) {
-            gl.SetSphereFeed(mode == 0 ? Feed::Pulled : Feed::Instanced);
+            gl.spherePass().SetCulling(mode == 0);
             glFinish();
             auto t0 = std::chrono::steady_clock::now();
             double w0 = ProcessCpuSeconds();
-            for (int i = 0; i < kRound; ++i) cpu[mode] += DrawFrame(p, scene, frame, n++);
+            for (int i = 0; i < kRound; ++i) {
+                cpu[mode] += DrawFrame(p, scene, frame, n++);
+                if (mode == 0) {
+                    const auto& st = p.renderer().stats();
+                    drawn += st.spheresDrawn;
+                    total += st.spheresDrawn + st.spheresCulled + st.spheresEnclosed;
+                }
+            }
             glFinish();
             seconds[mode] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             work[mode] += ProcessCpuSeconds() - w0;
             frames[mode] += kRound;
         }
     }
-    gl.SetSphereFeed(Feed::Pulled);
+    ComparePictures(state, p, gl, scene, frame);
     const auto& st = p.renderer().stats();
-    double fpsPulled = double(frames[0]) / seconds[0];
-    double fpsInstanced = double(frames[1]) / seconds[1];
-    state.counters["fps"] = fpsPulled;
-    state.counters["fps_instanced"] = fpsInstanced;
-    state.counters["pulled_vs_instanced"] = fpsPulled / fpsInstanced;
+    double fpsCulled = double(frames[0]) / seconds[0];
+    double fpsWhole = double(frames[1]) / seconds[1];
+    state.counters["fps"] = fpsCulled;
+    state.counters["fps_whole"] = fpsWhole;
+    state.counters["culled_vs_whole"] = fpsCulled / fpsWhole;
     state.counters["cpu_ms"] = cpu[0] / double(frames[0]);
-    state.counters["cpu_ms_instanced"] = cpu[1] / double(frames[1]);
-    // All threads' CPU per frame, and the pulled feed's share of the instanced feed's.
+    state.counters["cpu_ms_whole"] = cpu[1] / double(frames[1]);
+    // All threads' CPU per frame, and the culled draw's share of the whole one's.
     state.counters["work_ms"] = 1000.0 * work[0] / double(frames[0]);
-    state.counters["work_vs_instanced"] = work[0] / work[1];
+    state.counters["work_vs_whole"] = work[0] / work[1];
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["marble_draws"] = st.sphereDrawCalls;
-    state.counters["marbles"] = double(st.spheresDrawn + st.spheresEnclosed);
-    state.counters["drawn"] = st.spheresDrawn;
+    state.counters["marbles"] = double(st.spheresDrawn + st.spheresEnclosed + st.spheresCulled);
+    state.counters["drawn_pct"] = total > 0 ? 100.0 * drawn / total : 0.0;
     state.SetLabel(label + p.renderer().Describe());
 }
 
@@ -262,6 +326,8 @@ BENCHMARK(BM_EmptyFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_HollowModel)
     ->Args({11000, 4})
     ->Args({20000, 4})
+    ->Args({50000, 4})
+    ->Args({100000, 4})
     ->Args({11000, 0})
     ->Args({20000, 0})
     ->Unit(benchmark::kMillisecond)

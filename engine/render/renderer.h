@@ -14,6 +14,7 @@ struct RenderStats {
     int batches = 0;
     int spheresDrawn = 0;     // instances sent to the GPU
     int spheresEnclosed = 0;  // skipped: can never be seen
+    int spheresCulled = 0;    // skipped: cannot be seen from where the eye is
     int particles = 0;
     int uiQuads = 0;
     int64_t bytesUploaded = 0;

@@ -29,6 +29,7 @@ public:
     std::string Describe() const override { return description_; }
     int samples() const { return samples_; }
     void SetSphereFeed(GlSpherePass::Feed feed) { spheres_.SetFeed(feed); }
+    GlSpherePass& spherePass() { return spheres_; }
 
 private:
     GlRenderer();

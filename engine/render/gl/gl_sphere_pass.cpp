@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <thread>
 
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sphere_shaders.h"
@@ -14,6 +16,13 @@ namespace {
 
 constexpr uint8_t kCallerHidden = 1;
 constexpr uint8_t kEnclosed = 2;
+// Parts this small are drawn whole: finding what they show costs more than it saves.
+constexpr size_t kMinCulled = 64;
+// How far the eye may turn around a part (degrees, seen from its centre) or move nearer or
+// further (share of its distance) before the part's list of marbles is made again.
+constexpr float kTurnDegrees = 2.0f;
+constexpr float kMoveShare = 0.05f;
+constexpr int kDepthBuckets = 32;
 
 uint32_t PackIds(uint16_t material, size_t batch) { return uint32_t(material) | (uint32_t(batch) << 16); }
 
@@ -112,6 +121,91 @@ void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
         state.spheres.push_back(state.geometry[i]);
         state.materials.push_back(inst[i].material);
     }
+    // Drawn whole, in instance order, until the worker says what can be seen.
+    size_t drawable = state.spheres.size();
+    state.order.resize(drawable);
+    state.sent.resize(drawable);
+    for (size_t k = 0; k < drawable; ++k) state.order[k] = state.sent[k] = int32_t(k);
+    state.orderWhole = true;
+    state.seenFrom.clear();
+    state.job.reset();
+    state.bound = sphere_visibility::BoundingSphere(state.spheres);
+    if (culling_) StartVisibility(state);
+}
+
+void GlSpherePass::StartVisibility(BatchState& state) {
+    if (state.spheres.size() < kMinCulled || !state.seenFrom.empty() || state.job) return;
+    auto job = std::make_shared<VisibilityJob>();
+    job->spheres = state.spheres;
+    state.job = job;
+    std::thread([job] {
+        job->seen = sphere_visibility::FindSeenDirections(job->spheres);
+        job->done.store(true, std::memory_order_release);
+    }).detach();
+}
+
+void GlSpherePass::SetCulling(bool on) {
+    if (culling_ == on) return;
+    culling_ = on;
+    for (BatchState& b : batches_) {
+        if (on) StartVisibility(b);
+    }
+}
+
+bool GlSpherePass::VisibilityPending() const {
+    for (const BatchState& b : batches_) {
+        if (b.job && !b.job->done.load(std::memory_order_acquire)) return true;
+    }
+    return false;
+}
+
+bool GlSpherePass::Reorder(BatchState& state, const RenderBatch& rb, const RenderFrame& frame) {
+    bool fresh = false;
+    if (state.job && state.job->done.load(std::memory_order_acquire)) {
+        if (state.job->seen.size() == state.spheres.size()) state.seenFrom = std::move(state.job->seen);
+        state.job.reset();
+        fresh = true;
+    }
+    glm::vec3 eye = glm::vec3(glm::inverse(rb.localToWorld) * glm::vec4(frame.cameraPosition, 1.0f));
+    glm::vec3 centre(state.bound);
+    bool whole = !culling_ || state.seenFrom.empty() || !frame.hasCamera ||
+                 !sphere_visibility::CullingHolds(eye, state.bound);
+    if (!fresh && whole && state.orderWhole) return false;
+    if (!fresh && !whole && !state.orderWhole) {
+        glm::vec3 was = state.orderEye - centre, now = eye - centre;
+        float wasLength = glm::length(was), nowLength = glm::length(now);
+        float turn = glm::degrees(std::acos(std::clamp(glm::dot(was, now) / (wasLength * nowLength), -1.0f, 1.0f)));
+        if (turn < kTurnDegrees && std::abs(nowLength - wasLength) < kMoveShare * wasLength) return false;
+    }
+    // The marbles the eye can see, nearest first: a counting sort on distance in a few buckets
+    // is enough for the depth test to throw most hidden fragments away early.
+    const size_t n = state.spheres.size();
+    std::vector<int32_t> visible;
+    std::vector<float> distance;
+    visible.reserve(n);
+    distance.reserve(n);
+    float lo = INFINITY, hi = 0;
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec3 towards = eye - glm::vec3(state.spheres[i]);
+        float d = glm::length(towards);
+        if (!whole && !sphere_visibility::SeenFrom(state.seenFrom[i], towards / d)) continue;
+        visible.push_back(int32_t(i));
+        distance.push_back(d);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    float scale = hi > lo ? float(kDepthBuckets) / (hi - lo) : 0.0f;
+    int counts[kDepthBuckets + 1] = {};
+    auto bucket = [&](float d) { return std::min(kDepthBuckets - 1, int((d - lo) * scale)); };
+    for (float d : distance) ++counts[bucket(d) + 1];
+    for (int b = 0; b < kDepthBuckets; ++b) counts[b + 1] += counts[b];
+    state.order.assign(visible.size(), 0);
+    for (size_t k = 0; k < visible.size(); ++k) state.order[size_t(counts[bucket(distance[k])]++)] = visible[k];
+    state.sent.assign(n, -1);
+    for (size_t k = 0; k < state.order.size(); ++k) state.sent[size_t(state.order[k])] = int32_t(k);
+    state.orderEye = eye;
+    state.orderWhole = whole;
+    return true;
 }
 
 bool GlSpherePass::Sync(BatchState& state, const RenderBatch& rb, RenderStats& stats) {
@@ -139,23 +233,24 @@ bool GlSpherePass::Sync(BatchState& state, const RenderBatch& rb, RenderStats& s
     }
     // Only looks changed: rewrite the affected span of this batch's range.
     int lo = INT_MAX, hi = -1;
+    size_t batchIndex = index_.at(state.id);
     for (int i = first; i <= last; ++i) {
         int32_t s = state.slot[size_t(i)];
         if (s < 0) continue;
         uint16_t m = inst[size_t(i)].material;
         if (state.materials[size_t(s)] == m) continue;
         state.materials[size_t(s)] = m;
-        lo = std::min(lo, int(s));
-        hi = std::max(hi, int(s));
+        int32_t g = state.sent[size_t(s)];
+        if (g < 0 || size_t(g) >= state.sentIds.size()) continue;  // culled: goes up with the next list
+        state.sentIds[size_t(g)] = PackIds(m, batchIndex);
+        lo = std::min(lo, int(g));
+        hi = std::max(hi, int(g));
     }
     if (hi >= lo) {
-        size_t batchIndex = index_.at(state.id);
-        idScratch_.clear();
-        for (int s = lo; s <= hi; ++s) idScratch_.push_back(PackIds(state.materials[size_t(s)], batchIndex));
         glBindBuffer(GL_TEXTURE_BUFFER, idBuffer_);
-        GLsizeiptr bytes = GLsizeiptr(idScratch_.size() * sizeof(uint32_t));
+        GLsizeiptr bytes = GLsizeiptr(size_t(hi - lo + 1) * sizeof(uint32_t));
         glBufferSubData(GL_TEXTURE_BUFFER, GLintptr(state.first + lo) * GLintptr(sizeof(uint32_t)), bytes,
-                        idScratch_.data());
+                        state.sentIds.data() + lo);
         stats.bytesUploaded += bytes;
     }
     return false;
@@ -163,9 +258,14 @@ bool GlSpherePass::Sync(BatchState& state, const RenderBatch& rb, RenderStats& s
 
 void GlSpherePass::Relayout(RenderStats& stats) {
     std::erase_if(batches_, [](const BatchState& b) { return !b.seen; });
+    // Nearest part first, so its marbles fill the depth buffer before those behind arrive.
+    if (culling_) {
+        std::stable_sort(batches_.begin(), batches_.end(),
+                         [](const BatchState& a, const BatchState& b) { return a.distance < b.distance; });
+    }
     index_.clear();
     size_t total = 0;
-    for (const auto& b : batches_) total += b.spheres.size();
+    for (const auto& b : batches_) total += b.order.size();
     std::vector<glm::vec4> spheres;
     spheres.reserve(total);
     idScratch_.clear();
@@ -174,8 +274,12 @@ void GlSpherePass::Relayout(RenderStats& stats) {
         BatchState& b = batches_[i];
         index_[b.id] = i;
         b.first = int(spheres.size());
-        spheres.insert(spheres.end(), b.spheres.begin(), b.spheres.end());
-        for (uint16_t m : b.materials) idScratch_.push_back(PackIds(m, i));
+        b.sentIds.clear();
+        for (int32_t k : b.order) {
+            spheres.push_back(b.spheres[size_t(k)]);
+            b.sentIds.push_back(PackIds(b.materials[size_t(k)], i));
+        }
+        idScratch_.insert(idScratch_.end(), b.sentIds.begin(), b.sentIds.end());
     }
     total_ = int(total);
     if (total > capacity_ || total * 2 < capacity_) {
@@ -210,8 +314,9 @@ void GlSpherePass::UploadBatches(const RenderFrame& frame, RenderStats& stats) {
         if (rb.visible) {
             ++stats.batches;
             const BatchState& b = batches_[it->second];
-            stats.spheresDrawn += int(b.spheres.size());
+            stats.spheresDrawn += int(b.order.size());
             stats.spheresEnclosed += b.enclosed;
+            stats.spheresCulled += int(b.spheres.size() - b.order.size());
         }
     }
     glBindBuffer(GL_TEXTURE_BUFFER, batchBuffer_);
@@ -259,6 +364,13 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
         BatchState& state = batches_[it->second];
         state.seen = true;
         relayout |= Sync(state, rb, stats);
+    }
+    for (const RenderBatch& rb : frame.batches) {
+        auto it = index_.find(rb.id);
+        if (it == index_.end() || !rb.visible) continue;
+        BatchState& state = batches_[it->second];
+        state.distance = glm::length(glm::vec3(rb.localToWorld * glm::vec4(glm::vec3(state.bound), 1.0f)) - frame.cameraPosition);
+        relayout |= Reorder(state, rb, frame);
     }
     for (const auto& b : batches_) relayout |= !b.seen;
     if (relayout) Relayout(stats);

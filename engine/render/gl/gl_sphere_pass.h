@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/object_id.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sphere_visibility.h"
 
 namespace engine {
 
@@ -21,6 +24,13 @@ namespace engine {
 // instanced quad per sphere there (the benchmark compares both) and costs nothing on
 // hardware. Per-batch matrices go up each frame (64 bytes per part); a look change rewrites
 // 4 bytes per changed marble.
+//
+// Culling: a worker thread finds from which directions each marble of a part can be seen
+// past the part's own marbles (until it is done, the part is drawn whole). The buffers then
+// hold only the marbles that can be seen from the eye, nearest part first and each part front
+// to back, rebuilt when the eye has turned far enough around a part; from close by a part is
+// drawn whole. Software rasterisers shade vertices on the calling thread, so what is not sent
+// is the saving that counts there.
 class GlSpherePass {
 public:
     // How spheres reach the vertex shader. Both read the same buffers and draw in one call.
@@ -37,9 +47,21 @@ public:
     bool Init(std::string* error);
     void SetFeed(Feed feed) { feed_ = feed; }
     Feed feed() const { return feed_; }
+    // Off: every marble not enclosed is drawn, in part order (the benchmark's baseline).
+    void SetCulling(bool on);
+    bool culling() const { return culling_; }
+    // True while a worker is still finding what some part shows.
+    bool VisibilityPending() const;
     void Draw(const RenderFrame& frame, bool antialiasEdges, RenderStats& stats);
 
 private:
+
+    // What a worker finds for one part; dropped unread when the part changes again first.
+    struct VisibilityJob {
+        std::vector<glm::vec4> spheres;
+        std::vector<sphere_visibility::DirectionSet> seen;
+        std::atomic<bool> done{false};
+    };
 
     struct BatchState {
         ComponentId id;
@@ -52,12 +74,26 @@ private:
         int first = 0;                    // offset of this batch's spheres in the GPU buffers
         int enclosed = 0;
         bool seen = false;
+        // Culling: per drawable sphere the directions it is seen from (empty until known),
+        // the spheres sent (indices into `spheres`, in draw order) and where each one went.
+        std::shared_ptr<VisibilityJob> job;
+        std::vector<sphere_visibility::DirectionSet> seenFrom;
+        glm::vec4 bound{0.0f};
+        std::vector<int32_t> order;
+        std::vector<int32_t> sent;        // index into `spheres` -> position in `order`, -1 when culled
+        std::vector<uint32_t> sentIds;    // packed ids of `order`, as in the GPU buffer
+        glm::vec3 orderEye{0.0f};         // the eye (local) `order` was made for
+        bool orderWhole = true;           // `order` holds every drawable sphere
+        float distance = 0;               // eye to bound centre this frame (world units)
     };
 
     // Brings the cached state up to the batch; returns true when the layout must be rebuilt.
     bool Sync(BatchState& state, const RenderBatch& rb, RenderStats& stats);
     void Rebuild(BatchState& state, const RenderBatch& rb);
     void Relayout(RenderStats& stats);
+    void StartVisibility(BatchState& state);
+    // Brings `order` up to this frame's eye; returns true when it changed.
+    bool Reorder(BatchState& state, const RenderBatch& rb, const RenderFrame& frame);
     void UploadBatches(const RenderFrame& frame, RenderStats& stats);
     void UploadMaterials(const RenderFrame& frame, RenderStats& stats);
 
@@ -68,6 +104,7 @@ private:
     bool BuildVariant(Program& p, bool pulled, std::string* error);
 
     Feed feed_ = Feed::Pulled;
+    bool culling_ = true;
     Program pulled_, instanced_;
     GLuint vao_ = 0;          // pulled: no attributes at all
     GLuint instanceVao_ = 0;  // instanced: the sphere buffers as per-instance attributes
