@@ -36,22 +36,23 @@ std::vector<PlacedVoxel> PlaceVoxels(const VoxFile& f) {
     return out;
 }
 
-// The solid at one voxel per `k`^3 block: a block is filled when any voxel in it is, and
-// takes the colour and model most of its voxels have. One empty cell of margin all round.
+// The solid at `scale` marbles per voxel (at most 1): a cell is filled when any voxel in it
+// is, and takes the colour and model most of its voxels have. One empty cell of margin all round.
 pipeline::SolidGrid Downsample(const std::vector<PlacedVoxel>& voxels, glm::ivec3 lo, glm::ivec3 hi,
-                               int k) {
+                               float scale) {
     pipeline::SolidGrid g;
-    const glm::ivec3 cells = (hi - lo) / k + glm::ivec3(1);
+    auto scaled = [&](glm::ivec3 p) { return glm::ivec3(glm::floor(glm::vec3(p - lo) * scale)); };
+    const glm::ivec3 cells = scaled(hi) + glm::ivec3(1);
     g.dims = cells + glm::ivec3(2);
     g.origin = glm::ivec3(-1);
     const size_t n = size_t(g.dims.x) * size_t(g.dims.y) * size_t(g.dims.z);
     g.colour.assign(n, -1);
     g.part.assign(n, -1);
     auto cellOf = [&](const PlacedVoxel& v) {
-        glm::ivec3 c = (v.p - lo) / k + glm::ivec3(1);
+        glm::ivec3 c = scaled(v.p) + glm::ivec3(1);
         return size_t(g.Index(c.x, c.y, c.z));
     };
-    if (k == 1) {
+    if (scale >= 1.0f) {
         for (const PlacedVoxel& v : voxels) {
             size_t i = cellOf(v);
             g.colour[i] = v.colour;
@@ -146,28 +147,33 @@ std::optional<VoxelImportResult> ImportVoxels(const VoxFile& file, const std::st
     const glm::ivec3 extent = hi - lo + glm::ivec3(1);
     const int side = std::max({extent.x, extent.y, extent.z});
 
-    // Start where the dense grid stays within 256 cells a side, then coarsen until the
-    // outer shell fits the marble budget.
+    // Start where the dense grid stays within 256 cells a side, then shrink until the outer
+    // shell fits the marble budget; a shell grows with the square of the scale.
     VoxelImportResult result;
-    int k = std::max(1, (side + 255) / 256);
+    float scale = std::min(1.0f, 256.0f / float(side));
     std::vector<pipeline::Voxel> marbles;
-    for (;;) {
-        report(0.1f, "downsampling to one marble per " + std::to_string(k) + " voxels a side");
-        pipeline::SolidGrid grid = Downsample(voxels, lo, hi, k);
-        if (int(pipeline::ShellOf(grid).size()) > limits.maxMarbles * 3 / 2) {
-            ++k;
-            continue;
-        }
-        report(0.3f, "hollowing");
-        pipeline::VoxelStats stats;
-        marbles = pipeline::HollowSolid(grid, &stats);
-        if (int(marbles.size()) <= limits.maxMarbles || k >= side) {
+    for (int attempt = 0;; ++attempt) {
+        report(0.1f, "sampling at " + std::to_string(int(std::lround(scale * 100.0f))) + "% of the voxels' size");
+        pipeline::SolidGrid grid = Downsample(voxels, lo, hi, scale);
+        const int shell = int(pipeline::ShellOf(grid).size());
+        int kept = shell;
+        if (shell <= limits.maxMarbles * 3 / 2) {
+            report(0.3f, "hollowing");
+            pipeline::VoxelStats stats;
+            marbles = pipeline::HollowSolid(grid, &stats);
             result.hiddenDropped = stats.unreachable;
+            kept = int(marbles.size());
+            if (kept <= limits.maxMarbles) break;
+        }
+        const float smallest = 1.0f / float(side);
+        if (scale <= smallest || attempt > 40) {
+            // Cannot shrink further: keep the budget, from the bottom up.
+            marbles.resize(std::min(marbles.size(), size_t(limits.maxMarbles)));
             break;
         }
-        ++k;
+        scale = std::max(smallest, scale * std::min(0.95f, 0.98f * std::sqrt(float(limits.maxMarbles) / float(kept))));
     }
-    result.downsample = k;
+    result.downsample = 1.0f / scale;
     if (marbles.empty()) return fail("nothing is left to colour");
 
     report(0.6f, "matching colours");

@@ -22,7 +22,7 @@ struct VoxelImportResult {
     std::vector<std::string> partNames;  // bottom-up
     int marbles = 0;
     int colours = 0;
-    int downsample = 1;     // voxels per marble along each axis
+    float downsample = 1;   // voxels per marble along each axis
     int hiddenDropped = 0;  // outer marbles no ray from outside reaches
     bool partsFromModels = false;
 };

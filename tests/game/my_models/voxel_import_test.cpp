@@ -125,7 +125,7 @@ TEST(VoxelImportTest, BigModelsAreDownsampledToTheBudget) {
                           limits, &error);
     ASSERT_TRUE(r) << error;
     EXPECT_LE(r->marbles, 600);
-    EXPECT_GE(r->downsample, 2);
+    EXPECT_GT(r->downsample, 1.5f);
     EXPECT_GT(r->marbles, 100);
 }
 
