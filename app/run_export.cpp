@@ -36,15 +36,19 @@ int FindSource(engine::World& world, const AppOptions& options, const std::strin
     if (std::filesystem::exists(file, ec)) {
         auto& store = world.Get<engine::SaveStore>();
         store.Open(file);
+        game::MyModels::RegisterNames(options.saveDir);
         out.record = game::ProgressRecordStore::Load(store, &why);
     }
-    if (cat == game::MyModels::kCatergoryName) {
+    if (cat == game::ToString(game::TypeCatergory::My_Models)) {
         auto t = game::MyModels::LoadTemplate(options.saveDir, model, &why);
         if (!t) {
             std::cerr << "marbles: --export: " << why << "\n";
             return 2;
         }
         out.templ = std::move(*t);
+        if (out.record)
+            out.model = out.record->FindModel(game::TypeCatergory::My_Models,
+                                              game::RegisterPlayerModel(model));
         return 0;
     }
     auto c = game::TypeCatergoryFromName(cat);
@@ -95,8 +99,8 @@ int RunExport(const AppOptions& options) {
         std::cout << "export: " << tenth * 10 << "%\n" << std::flush;
     };
     std::string why;
-    auto result = game::ExportTimelapse(source.templ, *palette, order, gifPath,
-                                        pngPath, game::TimelapseOptions{}, &why, progress);
+    auto result = game::ExportTimelapse(source.templ, *palette, order, gifPath, pngPath,
+                                        game::TimelapseOptions{}, &why, progress);
     if (!result) {
         std::cerr << "marbles: --export: " << why << "\n";
         return 1;

@@ -27,11 +27,12 @@ int RunList(const AppOptions& options) {
     if (std::filesystem::exists(file, ec)) {
         auto& store = world.Get<engine::SaveStore>();
         store.Open(file);
+        game::MyModels::RegisterNames(options.saveDir);
         std::string why;
         record = game::ProgressRecordStore::Load(store, &why);
         if (!record && store.Exists(game::KeySaveManager::KeyDataProgressModels))
-            std::cerr << "marbles: the progress record in " << file.string() << " cannot be read (" << why
-                      << "); showing no progress\n";
+            std::cerr << "marbles: the progress record in " << file.string() << " cannot be read ("
+                      << why << "); showing no progress\n";
     }
 
     std::vector<game::ModelListing> listings;
@@ -45,14 +46,26 @@ int RunList(const AppOptions& options) {
             std::cout << game::FormatListing(l) << "\n";
         } else {
             ++unusable;
-            std::cerr << "marbles: " << game::ToString(l.catergory) << "/" << game::ToString(l.model)
-                      << " left out: its template cannot be loaded\n";
+            std::cerr << "marbles: " << game::ToString(l.catergory) << "/"
+                      << game::ToString(l.model) << " left out: its template cannot be loaded\n";
         }
     }
     // The player's own models come last, as in the catalogue.
-    for (const auto& e : game::MyModels::List(options.saveDir))
-        std::cout << game::MyModels::kCatergoryName << "/" << e.name << " parts=" << e.parts << " marbles=" << e.marbles
-                  << " colours=" << e.colours << " progress=0% done=no\n";
+    for (const auto& e : game::MyModels::List(options.saveDir)) {
+        game::ModelListing l;
+        l.catergory = game::TypeCatergory::My_Models;
+        l.model = game::RegisterPlayerModel(e.name);
+        auto t = game::MyModels::LoadTemplate(options.saveDir, e.name, nullptr);
+        if (!t) continue;
+        const game::DataModel* played = record ? record->FindModel(l.catergory, l.model) : nullptr;
+        l.usable = true;
+        l.parts = int(t->parts.size());
+        l.marbles = t->MarbleCount();
+        l.colours = int(t->ColourNumbers().size());
+        l.progressPercent = l.marbles ? game::ColouredMarbles(*t, played) * 100 / l.marbles : 0;
+        l.done = played && played->IsDone;
+        std::cout << game::FormatListing(l) << "\n";
+    }
     std::cout.flush();
     return unusable ? 1 : 0;
 }

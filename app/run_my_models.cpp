@@ -60,7 +60,7 @@ int RunImport(const AppOptions& options) {
         std::cerr << "marbles: " << why << "\n";
         return std::filesystem::exists(game::MyModels::Root(options.saveDir) / *name) ? 2 : 1;
     }
-    std::cout << "imported " << game::MyModels::kCatergoryName << "/" << *name
+    std::cout << "imported " << game::ToString(game::TypeCatergory::My_Models) << "/" << *name
               << " parts=" << model->templ.parts.size() << " marbles=" << model->marbles
               << " colours=" << model->colours << " downsample=" << model->downsample << "\n";
     return 0;
@@ -72,7 +72,8 @@ int RunRemoveModel(const AppOptions& options) {
         std::cerr << "marbles: " << why << "\n";
         return 2;
     }
-    std::cout << "removed " << game::MyModels::kCatergoryName << "/" << options.removeModel << "\n";
+    std::cout << "removed " << game::ToString(game::TypeCatergory::My_Models) << "/"
+              << options.removeModel << "\n";
     return 0;
 }
 

@@ -33,16 +33,28 @@ void ImageStore::SetRoot(std::filesystem::path root) {
     std::erase_if(loaded_, [](const auto& kv) { return kv.second == kWhiteTexture; });
 }
 
+void ImageStore::Mount(std::string prefix, std::filesystem::path folder) {
+    mounts_.emplace_back(std::move(prefix), std::move(folder));
+}
+
 TextureId ImageStore::Load(std::string_view resourcePath) {
     std::string key(resourcePath);
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
 
-    std::filesystem::path rel(key);
+    std::filesystem::path base = root_;
+    std::string_view inBase = key;
+    for (const auto& [prefix, folder] : mounts_)
+        if (inBase.substr(0, prefix.size()) == prefix) {
+            base = folder;
+            inBase.remove_prefix(prefix.size());
+            break;
+        }
+    std::filesystem::path rel(inBase);
     TextureId id = kWhiteTexture;
     if (!SafeRelative(rel)) {
         Log().warn("image path refused: \"{}\"", key);
     } else {
-        std::filesystem::path file = root_ / rel;
+        std::filesystem::path file = base / rel;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec) && rel.extension() != ".png") {
             file += ".png";

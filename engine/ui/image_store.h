@@ -31,6 +31,9 @@ public:
     // Folder that resource paths are resolved under (the content root).
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
+    // Resource paths that start with `prefix` ("Saved/") are looked up under `folder`
+    // instead, with the prefix taken off: pictures that live outside the content.
+    void Mount(std::string prefix, std::filesystem::path folder);
 
     // Loads "Sprites/Icons/Coin" or "Sprites/Icons/Coin.png" under the root, once; later
     // calls return the cached id. A file that is missing or unreadable yields the white
@@ -53,6 +56,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::vector<std::pair<std::string, std::filesystem::path>> mounts_;
     std::vector<std::unique_ptr<Bitmap>> images_;  // index = id; null once released
     std::unordered_map<std::string, TextureId> byName_;
     std::unordered_map<std::string, TextureId> loaded_;  // resource path -> id (0 when missing)

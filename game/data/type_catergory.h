@@ -16,6 +16,8 @@ enum class TypeCatergory : int32_t {
     Vehicle = 4,
     Special = 5,
     None = 6,
+    // The player's own imported models, kept in the save folder; listed after the rest.
+    My_Models = 7,
 };
 
 // "Vehicle" for TypeCatergory::Vehicle; empty for a number that names no value.

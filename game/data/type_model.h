@@ -30,6 +30,12 @@ enum class TypeModel : int32_t {
     None = 20,
 };
 
+// Models the player imported take values from kFirstPlayerModel on, named when the game
+// starts from its save folder. A name keeps its value for the life of the process; a name
+// that is already a shipped model's keeps that value (its records sit in another category).
+inline constexpr int32_t kFirstPlayerModel = 1000;
+TypeModel RegisterPlayerModel(std::string_view name);
+
 std::string_view ToString(TypeModel value);
 // The value named so; "None" and unknown names give nothing.
 std::optional<TypeModel> TypeModelFromName(std::string_view name);

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "game/data/type_model.h"
+
 #include "tools/pipeline/image.h"
 #include "tools/pipeline/model_pictures.h"
 #include "tools/pipeline/png_indexed.h"
@@ -52,7 +54,7 @@ std::optional<Entry> ReadEntry(const fs::path& folder) {
 }  // namespace
 
 fs::path Root(const fs::path& saveDir) {
-    return saveDir / std::string(kCatergoryName);
+    return saveDir / std::string(ToString(TypeCatergory::My_Models));
 }
 
 std::optional<std::string> CleanName(std::string_view wanted, std::string* error) {
@@ -157,6 +159,10 @@ std::vector<Entry> List(const fs::path& saveDir) {
         return a.order != b.order ? a.order < b.order : a.name < b.name;
     });
     return out;
+}
+
+void RegisterNames(const fs::path& saveDir) {
+    for (const Entry& e : List(saveDir)) RegisterPlayerModel(e.name);
 }
 
 std::optional<ModelTemplate> LoadTemplate(const fs::path& saveDir, const std::string& name,

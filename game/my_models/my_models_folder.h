@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/type_catergory.h"
 #include "game/model/model_template.h"
 #include "game/my_models/voxel_import.h"
 #include "tools/pipeline/palette.h"
@@ -18,8 +19,6 @@ namespace game {
 //   <save>/My_Models/<NAME>/default.png     the uncoloured picture
 //   <save>/My_Models/<NAME>/about.json      where it came from, its sizes, its place in the list
 namespace MyModels {
-
-inline constexpr std::string_view kCatergoryName = "My_Models";
 
 struct Entry {
     std::string name;
@@ -47,6 +46,9 @@ bool Remove(const std::filesystem::path& saveDir, const std::string& name, std::
 
 // The models in import order; folders that are not a complete model are skipped.
 std::vector<Entry> List(const std::filesystem::path& saveDir);
+
+// Gives every listed model its model value, so that records naming them can be read.
+void RegisterNames(const std::filesystem::path& saveDir);
 
 std::optional<ModelTemplate> LoadTemplate(const std::filesystem::path& saveDir,
                                           const std::string& name, std::string* error);

@@ -153,7 +153,8 @@ std::optional<VoxelImportResult> ImportVoxels(const VoxFile& file, const std::st
     float scale = std::min(1.0f, 256.0f / float(side));
     std::vector<pipeline::Voxel> marbles;
     for (int attempt = 0;; ++attempt) {
-        report(0.1f, "sampling at " + std::to_string(int(std::lround(scale * 100.0f))) + "% of the voxels' size");
+        report(0.1f, "sampling at " + std::to_string(int(std::lround(scale * 100.0f))) +
+                         "% of the voxels' size");
         pipeline::SolidGrid grid = Downsample(voxels, lo, hi, scale);
         const int shell = int(pipeline::ShellOf(grid).size());
         int kept = shell;
@@ -171,7 +172,9 @@ std::optional<VoxelImportResult> ImportVoxels(const VoxFile& file, const std::st
             marbles.resize(std::min(marbles.size(), size_t(limits.maxMarbles)));
             break;
         }
-        scale = std::max(smallest, scale * std::min(0.95f, 0.98f * std::sqrt(float(limits.maxMarbles) / float(kept))));
+        scale = std::max(
+            smallest,
+            scale * std::min(0.95f, 0.98f * std::sqrt(float(limits.maxMarbles) / float(kept))));
     }
     result.downsample = 1.0f / scale;
     if (marbles.empty()) return fail("nothing is left to colour");

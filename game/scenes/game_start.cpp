@@ -12,6 +12,7 @@
 #include "game/app/app_shell.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
+#include "game/my_models/player_catalogue.h"
 #include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
 #include "game/services/bootstrapper_3rd.h"
@@ -51,6 +52,7 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         err << "marbles: " << why << "\n";
         return 1;
     }
+    AddPlayerModels(*loaded, options.saveDir, world.Get<engine::ImageStore>());
     auto source = std::make_shared<const GameSceneSource>(std::move(*loaded));
 
     std::optional<ModelRef> ref;

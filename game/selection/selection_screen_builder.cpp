@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/ads/native_ad_view.h"
@@ -80,6 +81,11 @@ ItemCatergory& MakeCategoryButton(engine::World& world, engine::Transform& conte
     engine::GameObject& go = Box(world, &content, "Catergory");
     Rt(go).SetSizeDelta({960, 260});
     AddImage(go, "Panel", colors::Accent(index));
+    // The list's height is what its entries ask for; without this the panel picture's own
+    // size would count and the last categories could not be scrolled to.
+    auto& element = go.AddComponent<engine::LayoutElement>();
+    element.preferredWidth = 960;
+    element.preferredHeight = 260;
     auto& item = go.AddComponent<ItemCatergory>();
     engine::GameObject& iconBack = Placed(world, &go.transform(), "IconBack", {0, 0.5f}, {24, 0}, {212, 212});
     AddImage(iconBack, "ButtonRound", colors::kWhite).raycastTarget = false;

@@ -161,6 +161,11 @@ std::optional<TimelapseResult> ExportTimelapse(
     r.frames = frames;
     std::error_code ec;
     r.gifBytes = size_t(std::filesystem::file_size(gifPath, ec));
+    if (r.gifBytes > o.maxBytes && o.size >= 240) {
+        TimelapseOptions smaller = o;
+        smaller.size = o.size * 3 / 4;
+        return ExportTimelapse(t, palette, order, gifPath, pngPath, smaller, error, progress);
+    }
     return r;
 }
 

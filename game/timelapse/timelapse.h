@@ -14,15 +14,17 @@
 namespace game {
 
 struct TimelapseOptions {
-    int size = 480;    // square frames
-    int frames = 100;  // at `delayCentiseconds` each: ten seconds
-    int delayCentiseconds = 10;
-    int holdFrames = 15;  // the finished model turns this long at the end
+    int size = 480;   // square frames
+    int frames = 80;  // at `delayCentiseconds` each: 9.6 seconds
+    int delayCentiseconds = 12;
+    int holdFrames = 12;  // the finished model turns this long at the end
     int supersample = 2;
     float yawDegrees = 35.0f;  // the view of the model's pictures; one full turn ends there
     float pitchDegrees = 20.0f;
     glm::vec3 background{232.0f, 240.0f, 250.0f};  // 0..255
     int threads = 4;
+    // A file over this size is made again with frames a quarter smaller (twice at most).
+    size_t maxBytes = size_t(8) << 20;
 };
 
 // Marbles as (part index, marble id) in the order they were coloured.

@@ -1,7 +1,7 @@
 # marbles --import / --remove-model / --export from the command line: a sample voxel file
 # becomes a listed model, bad files are refused with one line and exit 2 leaving the list
 # alone, and a coloured model becomes a GIF and a PNG.
-# Arguments: MARBLES, CONTENT, SAMPLE (a .vox), WORK.
+# Arguments: MARBLES, CONTENT, SAMPLE (a .vox), SCRIPTS (the e2e scripts folder), WORK.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(common --content ${CONTENT} --save-dir ${WORK}/save)
@@ -44,6 +44,14 @@ endif()
 
 run(2 --export My_Models/Toadstool ${WORK}/t.gif)
 expect_in("${err}" "has not been coloured yet")
+# The player reaches it through the screens.
+run(0 --headless --script ${SCRIPTS}/open_my_model.script)
+# Coloured to the end by auto-fill; a later run reads it back as done, and can film it.
+run(0 --headless --autoplay My_Models/Toadstool --exit-when-done)
+run(0 --list)
+expect_in("${out}" "\nMy_Models/Toadstool parts=3 marbles=[0-9]+ colours=[0-9]+ progress=100% done=yes\n$")
+run(0 --export My_Models/Toadstool ${WORK}/toadstool.gif)
+expect_in("${out}" "exported [^\n]*toadstool.gif \\(80 frames")
 run(0 --remove-model Toadstool)
 run(0 --list)
 if(out MATCHES "My_Models")
@@ -56,7 +64,7 @@ expect_in("${err}" "no model named Toadstool")
 # there is reported.
 run(0 --headless --autoplay Rainbow_Friends/Green --exit-when-done)
 run(0 --export Rainbow_Friends/Green ${WORK}/green.gif)
-expect_in("${out}" "exported [^\n]*green.gif \\(100 frames, [0-9]+ bytes")
+expect_in("${out}" "exported [^\n]*green.gif \\(80 frames, [0-9]+ bytes")
 foreach(f green.gif green.png)
   if(NOT EXISTS ${WORK}/${f})
     message(FATAL_ERROR "--export wrote no ${f}")

@@ -118,3 +118,24 @@ TEST_F(ImageStoreTest, BadCreateAndReleasedIds) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ImageStoreTest, MountedPrefixReadsFromItsOwnFolder) {
+    const auto saved = root_ / "elsewhere";
+    std::filesystem::create_directories(saved / "Box");
+    std::filesystem::create_directories(root_ / "Saved" / "Box");
+    WritePng("elsewhere/Box/full.png", 2, 2, 90);
+    WritePng("Saved/Box/full.png", 4, 4, 10);  // the content folder's file of the same path is not used
+    store().Mount("Saved/", saved);
+    const Bitmap* b = store().Get(store().Load("Saved/Box/full"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width, 2);
+    EXPECT_EQ(b->rgba[4], 90);
+    // The mount keeps the root's rules: nothing above its folder.
+    EXPECT_EQ(store().Load("Saved/../elsewhere/Box/full"), kWhiteTexture);
+}
+
+}  // namespace
+}  // namespace engine

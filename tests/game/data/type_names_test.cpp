@@ -48,3 +48,22 @@ TEST(TypeNames, LabelsReplaceEveryUnderscoreAndPathsKeepThem) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(PlayerModelNamesTest, RegisteredNamesReadBothWaysAndKeepTheirValue) {
+    const TypeModel a = RegisterPlayerModel("Lighthouse_Test");
+    EXPECT_GE(int(a), kFirstPlayerModel);
+    EXPECT_EQ(RegisterPlayerModel("Lighthouse_Test"), a);
+    EXPECT_EQ(ToString(a), "Lighthouse_Test");
+    EXPECT_EQ(TypeModelFromName("Lighthouse_Test"), a);
+    // A shipped model's name keeps its own value.
+    EXPECT_EQ(RegisterPlayerModel("Car"), TypeModel::Car);
+    EXPECT_FALSE(TypeModelFromName("Never_Registered_Name"));
+    EXPECT_EQ(TypeCatergoryFromName("My_Models"), TypeCatergory::My_Models);
+    EXPECT_EQ(CatergoryLabel(TypeCatergory::My_Models), "My Models");
+}
+
+}  // namespace
+}  // namespace game

@@ -100,7 +100,7 @@ TEST_F(TimelapseTest, ExportDecodesWithItsFramesAndEndsOnTheStill) {
     EXPECT_EQ(gif.width, 96);
     EXPECT_EQ(gif.height, 96);
     EXPECT_TRUE(gif.loops);
-    for (int d : gif.delays) EXPECT_EQ(d, 10);
+    for (int d : gif.delays) EXPECT_EQ(d, o.delayCentiseconds);
 
     const pipeline::Image still = pipeline::DecodePng((dir / "a.png").string());
     ASSERT_EQ(still.width, 96);
