@@ -27,12 +27,16 @@ GifWriter::GifWriter(int width, int height, int delayCentiseconds,
 }
 
 GifWriter::~GifWriter() {
-    if (gif_) {
-        int err = 0;
-        EGifCloseFile(File(gif_), &err);
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
+    Abandon();
+}
+
+void GifWriter::Abandon() {
+    if (!gif_) return;
+    int err = 0;
+    EGifCloseFile(File(gif_), &err);
+    gif_ = nullptr;
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
 }
 
 bool GifWriter::Fail(std::string* error, const std::string& what) {

@@ -23,6 +23,8 @@ class GifWriter {
     bool Open(const std::string& path, std::string* error);
     bool Add(const pipeline::Image& frame, std::string* error);
     bool Finish(std::string* error);
+    // Closes and removes a half-written file.
+    void Abandon();
 
   private:
     uint8_t IndexOf(const uint8_t* rgba);

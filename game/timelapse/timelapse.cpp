@@ -147,6 +147,10 @@ std::optional<TimelapseResult> ExportTimelapse(
             pool.emplace_back([&, f, i] { batch[size_t(i)] = render(f); });
         }
         for (auto& th : pool) th.join();
+        if (o.cancel && *o.cancel) {
+            gif.Abandon();
+            return fail("stopped");
+        }
         for (int i = 0; i < n; ++i) {
             const int f = start + i;
             const pipeline::Image& img = f == 0 ? first : f == frames - 1 ? last : batch[size_t(i)];

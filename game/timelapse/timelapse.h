@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct TimelapseOptions {
     int threads = 4;
     // A file over this size is made again with frames a quarter smaller (twice at most).
     size_t maxBytes = size_t(8) << 20;
+    // Set from another thread to stop a film being made (it then fails, leaving no files).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Marbles as (part index, marble id) in the order they were coloured.

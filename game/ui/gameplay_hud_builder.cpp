@@ -18,6 +18,7 @@
 #include "game/ui/tips_popup_builder.h"
 #include "game/ui/panel_pause.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "game/timelapse/timelapse_share.h"
 #include "game/ui/ui_kit.h"
 
 namespace game {
@@ -194,6 +195,7 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     engine::GameObject& won = Filling(world, &root.transform(), "GroupShowWin");
     Banner(world, &won.transform(), "Well done!");
     EndButtons(world, &won.transform(), hudRef, &hud.BtnHome);
+    AddShareButton(world, &won.transform());
     won.SetActive(false);
     hud.GroupShowWin = won.id();
 
@@ -201,6 +203,7 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     engine::GameObject& finished = Filling(world, &root.transform(), "GroupUIWinWhenOpenModel");
     Banner(world, &finished.transform(), "Finished!");
     EndButtons(world, &finished.transform(), hudRef, nullptr);
+    AddShareButton(world, &finished.transform());
     IconButton(world, &finished.transform(), "BtnBack", "back", colors::kOrange, {0, 1}, {40, -40}, kButton,
                [hudRef] {
                    if (auto* s = hudRef.Get()) s->OnClickBtnBack();

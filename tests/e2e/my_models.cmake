@@ -52,6 +52,22 @@ run(0 --list)
 expect_in("${out}" "\nMy_Models/Toadstool parts=3 marbles=[0-9]+ colours=[0-9]+ progress=100% done=yes\n$")
 run(0 --export My_Models/Toadstool ${WORK}/toadstool.gif)
 expect_in("${out}" "exported [^\n]*toadstool.gif \\(80 frames")
+# Share on the finished model: the desktop names no pictures folder here, so the film and its
+# still go to the save folder; quitting waits for the film.
+file(MAKE_DIRECTORY ${WORK}/home)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_CONFIG_HOME=${WORK}/home/.config
+                        ${MARBLES} ${common} --headless --script ${SCRIPTS}/share_finished.script
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "share script: exit ${rc}\n${out}\n${err}")
+endif()
+file(GLOB films ${WORK}/save/marbles-Toadstool-*.gif)
+file(GLOB stills ${WORK}/save/marbles-Toadstool-*.png)
+list(LENGTH films nfilms)
+list(LENGTH stills nstills)
+if(NOT nfilms EQUAL 1 OR NOT nstills EQUAL 1)
+  message(FATAL_ERROR "Share left ${nfilms} GIF(s) and ${nstills} PNG(s) in the save folder\n${out}\n${err}")
+endif()
 run(0 --remove-model Toadstool)
 run(0 --list)
 if(out MATCHES "My_Models")
