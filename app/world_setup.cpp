@@ -8,11 +8,13 @@
 #include "engine/log/log.h"
 #include "engine/net/network_reachability.h"
 #include "engine/net/reachability_probe.h"
+#include "engine/platform/system_opener.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "game/scenes/game_start.h"
 #include "sdk/haptics/haptics.h"
 #include "game/services/service_setup.h"
+#include "game/services/services.h"
 #include "sdk/notifications/desktop_notifier.h"
 #include "sdk/notifications/local_notifications.h"
 
@@ -23,6 +25,22 @@ namespace {
 // Scene 0, before the game scene: the demo ball, which is also what the window shows when the
 // content cannot be played.
 void RegisterScenes(engine::World& world) { world.RegisterScene(0, BuildDemoScene); }
+
+// A window asks the system whether the device is online; headless runs stay online unless a
+// script switches the network off, so they repeat on any machine. The settings file decides
+// over both.
+void SetUpNetwork(engine::World& world, const AppOptions& options) {
+    const auto& network = game::Services::Of(world).settings().network;
+    auto& reachability = world.Get<engine::NetworkReachability>();
+    if (network.mode == "on") reachability.SetReachability(engine::Reachability::ReachableViaLocalAreaNetwork);
+    if (network.mode == "off") reachability.SetReachability(engine::Reachability::NotReachable);
+    if (network.mode == "probe" || (network.mode.empty() && !options.headless)) {
+        engine::ReachabilityProbe::Options probe;
+        probe.host = network.host;
+        probe.port = uint16_t(network.port);
+        reachability.SetProbe(std::make_unique<engine::ReachabilityProbe>(probe));
+    }
+}
 
 }  // namespace
 
@@ -59,11 +77,13 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     reminders.openedFromNotification = options.fromNotification;
     // Headless runs (tests, scripts) keep reminders inside the game, so they repeat anywhere.
     if (!options.headless) reminders.desktop = std::make_shared<sdk::DesktopNotifier>();
-    // A window asks the system whether the device is online; headless runs stay online
-    // unless a script switches the network off, so they repeat on any machine.
-    if (!options.headless)
-        world.Get<engine::NetworkReachability>().SetProbe(
-            std::make_unique<engine::ReachabilityProbe>(engine::ReachabilityProbe::Options{}));
+    if (!options.headless) {
+        engine::Platform* desktop = &platform;
+        world.Get<engine::SystemOpener>().openUrl = [desktop](const std::string& url, std::string* error) {
+            return desktop->OpenUrl(url, error);
+        };
+    }
+    SetUpNetwork(world, options);
     const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
     return game::SetUpGameWorld(world, start, std::cerr);
 }

@@ -1,5 +1,7 @@
 #include "engine/net/network_reachability.h"
 
+#include "engine/core/world.h"
+#include "engine/faults/fault_injector.h"
 #include "engine/log/log.h"
 #include "engine/net/reachability_probe.h"
 
@@ -31,7 +33,11 @@ void NetworkReachability::PreUpdate() {
     const ReachabilityProbe::Answer a = probe_->latest();
     if (a.count == seen_) return;
     seen_ = a.count;
-    TakeAnswer(a.reachability);
+    // A fault on the probe stands for a system that answers wrongly, late or not at all.
+    const Reachability r = a.reachability;
+    world().Get<FaultInjector>().Deliver(
+        "network.probe", [this, r] { TakeAnswer(r); },
+        [this](int, const std::string&) { TakeAnswer(Reachability::NotReachable); });
 }
 
 }  // namespace engine

@@ -54,6 +54,12 @@ public:
     // A vibration motor (a game controller's rumble) when one is plugged in; none otherwise.
     virtual std::unique_ptr<Rumble> CreateRumble() { return nullptr; }
 
+    // Opens an address in the user's browser; false (and why) where there is none.
+    virtual bool OpenUrl(const std::string& url, std::string* error) {
+        if (error) *error = "no desktop to open " + url + " with";
+        return false;
+    }
+
     virtual std::string Describe() const = 0;
 
     // The window on the desktop; platforms without one have nothing to place.

@@ -7,6 +7,7 @@
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "game/app/sound_controller.h"
+#include "game/app/panel_no_internet.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/progress_record.h"
 #include "game/data/progress_record_store.h"
@@ -155,6 +156,9 @@ Json DumpState(engine::World& world) {
     const GamePlayController* session = scene ? scene->session.Get() : nullptr;
     Json popups = Json::array();
     if (scene) AddScreens(world, *scene, screens, popups);
+    // The connectivity gate lies over everything.
+    if (const PanelNoInternet* gate = world.FindObjectOfType<PanelNoInternet>(); gate && gate->isShow)
+        popups.insert(popups.begin(), gate->gameObject().Path());
     if (session && session->isActiveAndEnabled()) screens.push_back(session->gameObject().Path());
     out["screens"] = std::move(screens);
     out["popups"] = std::move(popups);

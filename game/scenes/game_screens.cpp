@@ -8,6 +8,7 @@
 #include "game/app/sound_controller.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/scenes/game_scene.h"
+#include "game/app/connectivity_gate_builder.h"
 #include "game/notifications/notifications_builder.h"
 #include "game/selection/catalogue_source.h"
 #include "game/selection/catergory_manager.h"
@@ -81,6 +82,8 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     wiring.source = catalogue;
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
     BuildNotifications(world, canvas);
+    // Over everything, so nothing can be played around it.
+    BuildConnectivityGate(world, canvas, o.session);
     o.hud = &hud;
     o.selection = &home;
     AddSettingsMenus(world, hud, home);

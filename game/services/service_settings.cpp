@@ -48,6 +48,25 @@ bool Seconds(const Json& v, double& out) {
     return true;
 }
 
+bool Mode(const Json& v, std::string& out) {
+    if (!v.is_string()) return false;
+    const std::string m = v.get<std::string>();
+    if (m != "probe" && m != "on" && m != "off") return false;
+    out = m;
+    return true;
+}
+
+// Only web addresses go to the browser: nothing that would start another program.
+bool WebAddress(const Json& v, std::string& out) {
+    if (!v.is_string()) return false;
+    const std::string a = v.get<std::string>();
+    if (a.rfind("https://", 0) != 0 && a.rfind("http://", 0) != 0) return false;
+    for (char c : a)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    out = a;
+    return true;
+}
+
 using Section = std::vector<Field>;
 
 const std::vector<std::pair<const char*, Section>>& Schema() {
@@ -75,6 +94,13 @@ const std::vector<std::pair<const char*, Section>>& Schema() {
           {"mrec_unit", [](const Json& v, S& s, P) { return Text(v, s.ads.mrecUnit); }, "text"},
           {"open_ad_unit", [](const Json& v, S& s, P) { return Text(v, s.ads.openAdUnit); }, "text"},
           {"native_ad_unit", [](const Json& v, S& s, P) { return Text(v, s.ads.nativeAdUnit); }, "text"}}},
+        {"network",
+         {{"mode", [](const Json& v, S& s, P) { return Mode(v, s.network.mode); }, "\"probe\", \"on\" or \"off\""},
+          {"host", [](const Json& v, S& s, P) { return Text(v, s.network.host); }, "text"},
+          {"port", [](const Json& v, S& s, P) { return Whole(v, s.network.port, 1) && s.network.port <= 65535; },
+           "a port number (1 to 65535)"}}},
+        {"store", {{"page_url", [](const Json& v, S& s, P) { return WebAddress(v, s.store.pageUrl); },
+                    "an http or https address"}}},
         {"attribution",
          {{"dev_key", [](const Json& v, S& s, P) { return Text(v, s.attribution.devKey); }, "text"},
           {"app_id", [](const Json& v, S& s, P) { return Text(v, s.attribution.appId); }, "text"}}},

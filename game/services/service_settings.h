@@ -35,6 +35,16 @@ struct ServiceSettings {
         std::string devKey;           // empty: attribution is not started
         std::string appId;
     } attribution;
+    struct Network {
+        // "probe": ask the system (the default in a window; headless runs stay online), "on"
+        // or "off": the device reports that whatever the system says.
+        std::string mode;
+        std::string host;  // a service host the probe must reach; empty: interfaces only
+        int port = 443;
+    } network;
+    struct Store {
+        std::string pageUrl;  // the game's page in the store; empty: nowhere to send a rating
+    } store;
     // Faults set at start, each "OPERATION MODE ARGS..." as the script command takes them.
     std::vector<std::string> faults;
 };

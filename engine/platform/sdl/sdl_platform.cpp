@@ -324,3 +324,13 @@ std::string SdlPlatform::Describe() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool SdlPlatform::OpenUrl(const std::string& url, std::string* error) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    if (error) *error = SDL_GetError();
+    return false;
+}
+
+}  // namespace engine

@@ -29,6 +29,7 @@ public:
     double refreshRate() const override { return refreshRate_; }
     bool TakeRedrawRequest() override;
     std::unique_ptr<AudioBackend> CreateAudioBackend() override;
+    bool OpenUrl(const std::string& url, std::string* error) override;
     std::string Describe() const override;
 
     // Sets the window's size (tools and tests; players drag the window's edges).
