@@ -9,6 +9,7 @@
 #include "game/gameplay/game_play_controller.h"
 #include "game/scenes/game_scene.h"
 #include "game/app/connectivity_gate_builder.h"
+#include "game/app/rating_prompt_builder.h"
 #include "game/notifications/notifications_builder.h"
 #include "game/selection/catalogue_source.h"
 #include "game/selection/catergory_manager.h"
@@ -81,6 +82,7 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     wiring.session = o.session;
     wiring.source = catalogue;
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
+    BuildRatingPrompt(world, canvas, hud);
     BuildNotifications(world, canvas);
     // Over everything, so nothing can be played around it.
     BuildConnectivityGate(world, canvas, o.session);
