@@ -86,8 +86,7 @@ void GamePlayController::Update() {
 }
 
 void GamePlayController::OnDisable() {
-    ++generation_;
-    DropFlights();
+    falling_.DropAll();
     SaveDataUser();
     if (world().Resolve(tut_Button_Autofill) && !IsObjectActive(tut_Button_Autofill)) {
         SetObjectActive(BtnAutoFillTestOff, false);
@@ -129,8 +128,7 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
     AmountGoldReceived = amountGoldReceived;
     isPause = true;
 
-    ++generation_;
-    DropFlights();
+    falling_.DropAll();
     engine::GameObject* parent = world().Resolve(TransformParentModel);
     engine::GameObject* go = world().Get<engine::ObjectPool>().Spawn(ModelPoolName(type),
                                                                      parent ? &parent->transform() : nullptr);
@@ -308,7 +306,6 @@ ItemColorBucket* GamePlayController::SelectedBucket() const { return itemColorBu
 void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
     // Once per thrown marble: kept out of the console, still in the log.
     engine::Log().debug("New Layer");
-    ModelController* mc = model.Get();
     const int markerIndex = idPostionColorMaskInit;
     --idPostionColorMaskInit;
     // Marker 0 is never used while there are others; with a single marker it is the only one.
@@ -317,88 +314,7 @@ void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
     if (auto* bucket = SelectedBucket()) bucket->MinusQuantity();
 
     engine::GameObject* marker = Marker(markerIndex);
-    engine::GameObject* fall = world().Get<engine::ObjectPool>().Spawn(
-        PrefabMarblesFillColor, marker ? &marker->transform() : &transform());
-    ColoredMarbles* cm = fall ? fall->GetComponent<ColoredMarbles>() : nullptr;
-    engine::Handle<PartTheModel> partRef(&part);
-    const int id = marble.Id;
-    if (!cm) {
-        // Nothing to throw: colour at once rather than leave the marble claimed for ever.
-        engine::Log().error("session: no falling marble '{}'; colouring marble {} directly", PrefabMarblesFillColor, id);
-        if (fall) world().Get<engine::ObjectPool>().Despawn(*fall);
-        part.ChangeColorMarble(id);
-        return;
-    }
-    engine::Transform& ft = fall->transform();
-    ft.SetLocalPosition(glm::vec3(0.0f));
-    if (auto* c = cm->Collider.Get()) c->SetEnabled(false);
-    cm->SetVisible(true);
-    cm->SetMaterial(part.looks().Colour(marble.Number));
-
-    const glm::vec3 target = marble.localPosition();
-    ft.SetParent(&part.transform(), true);
-    glm::vec3 lp = ft.localPosition();
-    ft.SetLocalPosition({target.x, lp.y, lp.z});
-
-    const uint64_t flight = nextFlight_++;
-    inFlight_.push_back({flight, Flight{fall->id(), markerIndex}});
-    const int generation = generation_;
-    engine::DoLocalMove(ft, target, kFlightSeconds).BindTo(*this).OnComplete([this, flight, partRef, id, generation] {
-        Land(flight, partRef, id, generation);
-    });
-}
-
-void GamePlayController::Land(uint64_t flight, engine::Handle<PartTheModel> partRef, int marbleId, int generation) {
-    auto it = std::find_if(inFlight_.begin(), inFlight_.end(), [&](const auto& f) { return f.first == flight; });
-    // Already returned, or landed once: a marble is never coloured twice.
-    if (it == inFlight_.end() || it->second.landed) return;
-    it->second.landed = true;
-    engine::GameObject* fall = world().Resolve(it->second.marble);
-    auto* cm = fall ? fall->GetComponent<ColoredMarbles>() : nullptr;
-
-    Services::Of(world()).feedback().PlaySoundBallImpactDrop(world().random().Range(1, 3));
-    if (cm) {
-        cm->PlayFx();
-        if (auto* c = cm->Collider.Get()) c->SetEnabled(true);
-        cm->SetVisible(false);
-    }
-    PartTheModel* part = partRef.Get();
-    if (part && generation == generation_) part->ChangeColorMarble(marbleId);
-
-    // The falling marble stays listed until it is back in the pool, so a session that ends
-    // meanwhile still returns it.
-    engine::Handle<GamePlayController> self(this);
-    world().delayedCalls().After(
-        kReturnSeconds,
-        [self, flight] {
-            auto* s = self.Get();
-            if (!s) return;
-            auto it = std::find_if(s->inFlight_.begin(), s->inFlight_.end(),
-                                   [&](const auto& e) { return e.first == flight; });
-            if (it == s->inFlight_.end()) return;
-            Flight done = it->second;
-            s->inFlight_.erase(it);
-            s->ReturnFallingMarble(done.marble, done.marker);
-        },
-        id(), /*realTime=*/true);
-}
-
-void GamePlayController::ReturnFallingMarble(engine::ObjectId marbleId, int markerIndex) {
-    engine::GameObject* fall = world().Resolve(marbleId);
-    if (!fall) return;
-    world().Get<engine::TweenManager>().Kill(marbleId);
-    if (auto* cm = fall->GetComponent<ColoredMarbles>()) cm->SetVisible(true);
-    engine::GameObject* marker = Marker(markerIndex);
-    fall->transform().SetParent(marker ? &marker->transform() : &transform(), false);
-    fall->transform().SetLocalPosition(glm::vec3(0.0f));
-    fall->transform().SetLocalScale(glm::vec3(1.0f));
-    world().Get<engine::ObjectPool>().Despawn(*fall);
-}
-
-void GamePlayController::DropFlights() {
-    auto flights = std::move(inFlight_);
-    inFlight_.clear();
-    for (auto& [id, f] : flights) ReturnFallingMarble(f.marble, f.marker);
+    falling_.Throw(PrefabMarblesFillColor, marker ? marker->id() : engine::ObjectId{}, part, marble);
 }
 
 // ---------------------------------------------------------------- touch colouring
@@ -554,8 +470,7 @@ void GamePlayController::ResetUIModelInList() {
 void GamePlayController::RessetModel() {
     ModelController* mc = model.Get();
     if (!mc) return;
-    ++generation_;
-    DropFlights();
+    falling_.DropAll();
     // Counts left from the part that was current would otherwise be selectable in part 0.
     if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
     mc->ResetModel();

@@ -13,6 +13,7 @@
 #include "game/data/catalogue.h"
 #include "game/data/data_part_choose.h"
 #include "game/data/data_records.h"
+#include "game/gameplay/falling_marbles.h"
 #include "game/gameplay/model_pictures_receiver.h"
 #include "game/gameplay/reward_popup.h"
 #include "game/gameplay/seam_ref.h"
@@ -44,8 +45,8 @@ class RotateWithMouse;
 // pauses or quits.
 class GamePlayController : public engine::Singleton<GamePlayController>, public ModelSessionHooks {
 public:
-    static constexpr float kFlightSeconds = 0.5f;
-    static constexpr double kReturnSeconds = 0.3;
+    static constexpr float kFlightSeconds = FallingMarbles::kFlightSeconds;
+    static constexpr double kReturnSeconds = FallingMarbles::kReturnSeconds;
     static constexpr float kViewResetSeconds = 1.0f;
     static constexpr float kDefaultFieldOfView = 60.0f;
     static constexpr double kWinDelaySeconds = 0.5;
@@ -150,7 +151,7 @@ public:
     // Marbles claimed by a finger on them (not by fill steps) since the session was created.
     int touchClaims() const { return touchClaims_; }
     // Falling marbles thrown and not yet back in the pool.
-    int FallingMarblesInFlight() const { return int(inFlight_.size()); }
+    int FallingMarblesInFlight() const { return falling_.InFlight(); }
     // The win view of this session's model is up (the completion ran, or it opened done).
     bool winShown() const { return winShown_; }
 
@@ -181,18 +182,9 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    struct Flight {
-        engine::ObjectId marble;  // the falling marble
-        int marker = 0;           // the position marker it came from
-        bool landed = false;
-    };
     static engine::Routine FillColorAutoRoutine(engine::Handle<GamePlayController> self, bool isClick);
     static engine::Routine DoneGameRoutine(engine::Handle<GamePlayController> self);
 
-    void Land(uint64_t flight, engine::Handle<PartTheModel> part, int marbleId, int generation);
-    void ReturnFallingMarble(engine::ObjectId marble, int marker);
-    // Falling marbles still in the air go back to the pool; their marbles are in the record.
-    void DropFlights();
     void SetObjectActive(engine::ObjectId id, bool active);
     bool IsObjectActive(engine::ObjectId id) const;
     engine::GameObject* Marker(int index) const;
@@ -207,11 +199,7 @@ private:
     engine::Signal<>::Connection offClick_;
     int touchClaims_ = 0;
     std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
-    std::vector<std::pair<uint64_t, Flight>> inFlight_;
-    uint64_t nextFlight_ = 1;
-    // Grows at every set-up, replay and end of session, so a landing from before never
-    // colours a marble of the restored model.
-    int generation_ = 0;
+    FallingMarbles falling_{*this};
 };
 
 }  // namespace game
