@@ -283,13 +283,29 @@ void SdlPlatform::SetFullscreen(bool on) {
     UpdateLayout();
 }
 
+bool SdlPlatform::WaitForEvent(SDL_Event& e, double seconds) {
+    int ms = std::max(1, int(seconds * 1000.0));
+    // Drivers without an event source of their own (offscreen, dummy) make SDL poll every
+    // millisecond while it waits: a thousand wake-ups a second at rest. Only the quit request
+    // reaches them, so polling in steps of a frame or so is plenty.
+    if (videoDriver_ == "offscreen" || videoDriver_ == "dummy") {
+        constexpr int kStepMs = 15;
+        for (int waited = 0; waited < ms; waited += kStepMs) {
+            SDL_Delay(Uint32(std::min(kStepMs, ms - waited)));
+            if (SDL_PollEvent(&e)) return true;
+        }
+        return false;
+    }
+    return SDL_WaitEventTimeout(&e, ms) != 0;
+}
+
 int SdlPlatform::PollEvents(World& world, double waitSeconds) {
     int handled = 0;
     SDL_Event e;
     // Minimised, nothing can be seen: tick slowly until the window comes back.
     if (minimized_) waitSeconds = std::max(waitSeconds, 0.1);
     bool got = SDL_PollEvent(&e) != 0;
-    if (!got && waitSeconds > 0) got = SDL_WaitEventTimeout(&e, std::max(1, int(waitSeconds * 1000.0))) != 0;
+    if (!got && waitSeconds > 0) got = WaitForEvent(e, waitSeconds);
     while (got) {
         handled += Handle(world, e);
         got = SDL_PollEvent(&e) != 0;

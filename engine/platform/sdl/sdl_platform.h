@@ -44,6 +44,8 @@ public:
 private:
     SdlPlatform() = default;
     void UpdateLayout();
+    // Waits up to `seconds` for an event; false when none came.
+    bool WaitForEvent(union SDL_Event& e, double seconds);
     // Returns 1 when the event was handled.
     int Handle(World& world, const union SDL_Event& e);
     // F11 and Alt+Enter switch fullscreen; true when `e` was one of them.

@@ -20,7 +20,7 @@ constexpr uint8_t kEnclosed = 2;
 constexpr size_t kMinCulled = 64;
 // How far the eye may turn around a part (degrees, seen from its centre) or move nearer or
 // further (share of its distance) before the part's list of marbles is made again.
-constexpr float kTurnDegrees = 2.0f;
+constexpr float kTurnDegrees = 3.0f;
 constexpr float kMoveShare = 0.05f;
 constexpr int kDepthBuckets = 32;
 
@@ -285,11 +285,13 @@ void GlSpherePass::Relayout(RenderStats& stats) {
     if (total > capacity_ || total * 2 < capacity_) {
         // Some head-room, so pooled objects coming and going do not reallocate every time.
         capacity_ = std::max<size_t>(total + total / 4, 1);
-        glBindBuffer(GL_TEXTURE_BUFFER, sphereBuffer_);
-        glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity_ * sizeof(glm::vec4)), nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_TEXTURE_BUFFER, idBuffer_);
-        glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity_ * sizeof(uint32_t)), nullptr, GL_DYNAMIC_DRAW);
     }
+    // Fresh storage every time: writing into the buffers the last frame still draws from
+    // would wait for that frame to finish.
+    glBindBuffer(GL_TEXTURE_BUFFER, sphereBuffer_);
+    glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity_ * sizeof(glm::vec4)), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_TEXTURE_BUFFER, idBuffer_);
+    glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity_ * sizeof(uint32_t)), nullptr, GL_DYNAMIC_DRAW);
     if (total > 0) {
         glBindBuffer(GL_TEXTURE_BUFFER, sphereBuffer_);
         glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(total * sizeof(glm::vec4)), spheres.data());
