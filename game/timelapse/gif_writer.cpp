@@ -1,10 +1,14 @@
 #include "game/timelapse/gif_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include "tools/pipeline/png_indexed.h"
 
@@ -45,9 +49,16 @@ bool GifWriter::Fail(std::string* error, const std::string& what) {
 }
 
 bool GifWriter::Open(const std::string& path, std::string* error) {
+    // Opened here rather than by giflib, which would make the file readable by its owner only:
+    // a picture to share gets the usual permissions (as the umask allows).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(error, "cannot write " + path + ": " + std::strerror(errno));
     int err = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &err);
-    if (!gif) return Fail(error, "cannot write " + path + ": " + GifErrorString(err));
+    GifFileType* gif = EGifOpenFileHandle(fd, &err);
+    if (!gif) {
+        ::close(fd);
+        return Fail(error, "cannot write " + path + ": " + GifErrorString(err));
+    }
     gif_ = gif;
     path_ = path;
     EGifSetGifVersion(gif, true);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "game/my_models/game_palette_support.h"
@@ -85,12 +87,16 @@ TEST_F(TimelapseTest, ExportDecodesWithItsFramesAndEndsOnTheStill) {
     o.holdFrames = 3;
     std::vector<float> shares;
     std::string error;
+    const mode_t umaskBefore = ::umask(022);
     auto r = ExportTimelapse(t, testing::ShippedPalette(), ColouringOrder(t, record.get()),
                              (dir / "a.gif").string(), (dir / "a.png").string(), o, &error,
                              [&](float s) { shares.push_back(s); });
+    ::umask(umaskBefore);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->frames, 12);
     EXPECT_EQ(r->gifBytes, fs::file_size(dir / "a.gif"));
+    // Others may read a picture made for sharing.
+    EXPECT_NE(fs::status(dir / "a.gif").permissions() & fs::perms::others_read, fs::perms::none);
     ASSERT_FALSE(shares.empty());
     EXPECT_FLOAT_EQ(shares.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
