@@ -17,6 +17,7 @@
 #include "game/services/services.h"
 #include "tests/engine/store/temp_dir_support.h"
 #include "tests/game/services/loopback_server.h"
+#include "tests/game/services/tick_until.h"
 
 namespace game::test {
 namespace {
@@ -33,16 +34,7 @@ struct Start {
         control = &go.AddComponent<RemoteConfigControl>();
         control->OnFetchDone = [this] { ++fetchDone; };
     }
-    // Runs frames until `done` or five seconds of real time (the worker is a real thread).
-    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 5) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            world.Tick(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool RunUntil(const std::function<bool()>& done, double wallSeconds = 5) { return TickUntil(world, done, wallSeconds); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(1.0 / 60);
     }
