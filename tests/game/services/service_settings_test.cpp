@@ -90,6 +90,7 @@ TEST(ServiceSettings, TheExampleInTheRepositoryReadsWithoutAProblem) {
     ServiceSettings s = LoadServiceSettings(example, problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_FALSE(s.remoteConfig.url.empty());
+    EXPECT_TRUE(std::filesystem::exists(s.remoteConfig.file)) << s.remoteConfig.file;
     EXPECT_FALSE(s.faults.empty());
 }
 
