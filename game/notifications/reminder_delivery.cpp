@@ -1,5 +1,6 @@
 #include "game/notifications/reminder_delivery.h"
 
+#include "engine/faults/fault_injector.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 #include "game/notifications/notification_banner.h"
@@ -44,12 +45,26 @@ void ReminderDelivery::CheckNow() {
 }
 
 void ReminderDelivery::Present(const sdk::PendingNotification& n) {
-    if (notifier && notifier->state() == sdk::DesktopNotifier::State::Available) {
-        inFlight_[n.id] = n;
-        notifier->Notify(n.id, n.title, n.body, n.largeIcon);
+    if (!notifier || notifier->state() != sdk::DesktopNotifier::State::Available) {
+        ShowBanner(n.title, n.body);
         return;
     }
-    ShowBanner(n.title, n.body);
+    // A fault on the delivery stands for a desktop that refuses, answers late or never.
+    engine::Handle<ReminderDelivery> self(this);
+    world().Get<engine::FaultInjector>().Deliver(
+        kDeliverOperation,
+        [self, n] {
+            ReminderDelivery* d = self.Get();
+            if (!d || !d->notifier) return;
+            d->inFlight_[n.id] = n;
+            d->notifier->Notify(n.id, n.title, n.body, n.largeIcon);
+        },
+        [self, n](int, const std::string& text) {
+            if (ReminderDelivery* d = self.Get()) {
+                engine::Log().warn("notifications: the desktop did not take the reminder ({}); showing it in the game", text);
+                d->ShowBanner(n.title, n.body);
+            }
+        });
 }
 
 void ReminderDelivery::CollectResults() {

@@ -24,6 +24,7 @@ class ReminderDelivery : public engine::Component {
 public:
     // Seconds of real time between looks at the plan.
     static constexpr double kCheckSeconds = 1.0;
+    static inline const std::string kDeliverOperation = "notifications.deliver";
 
     // --- scene
     std::shared_ptr<sdk::DesktopNotifier> notifier;  // unset: the service's; none: the banner only

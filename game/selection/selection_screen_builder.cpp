@@ -1,5 +1,6 @@
 #include "game/selection/selection_screen_builder.h"
 
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -16,6 +17,7 @@
 #include "game/selection/item_catergory.h"
 #include "game/selection/list_flow_layout.h"
 #include "game/selection/list_model_controller.h"
+#include "game/selection/model_showcase_builder.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/prefab_item_model.h"
 #include "game/selection/process_controller.h"
@@ -187,19 +189,39 @@ engine::GameObject& MakeAdSlot(engine::World& world, engine::Transform& content)
     return go;
 }
 
-engine::GameObject& MakeTipPanel(engine::World& world, engine::Transform* parent, PopupChooseModelController& owner) {
+// The coloured pictures of every model in the catalogue, in its order.
+std::vector<std::string> FinishedPictures(const CatalogueSource* source) {
+    std::vector<std::string> out;
+    std::optional<Catalogue> catalogue = source && source->loadCatalogue ? source->loadCatalogue() : std::nullopt;
+    if (!catalogue) return out;
+    for (const auto& [cat, config] : catalogue->configs)
+        for (const auto& [model, pictures] : config.AssetModels) out.push_back(pictures.SpriteModelFullColor);
+    return out;
+}
+
+engine::GameObject& MakeTipPanel(engine::World& world, engine::Transform* parent, PopupChooseModelController& owner,
+                                 const CatalogueSource* source) {
     engine::GameObject& panel = Filling(world, parent, "TipPanel");
     Shade(world, &panel.transform(), "Shade");
-    engine::GameObject& card = Placed(world, &panel.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {900, 1120});
+    engine::GameObject& card = Placed(world, &panel.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {900, 1560});
     AddImage(card, "Panel", colors::kWhite);
+    // The pictures slide past the card's edges only as far as the card goes.
+    card.AddComponent<engine::RectMask2D>();
     engine::GameObject& title = Placed(world, &card.transform(), "Title", kTop, {0, -70}, {800, 100});
     AddText(title, "How to play", 72, colors::kInk, TextAnchor::MiddleCenter, true);
-    engine::GameObject& body = Filling(world, &card.transform(), "Body", {70, 270}, {-70, -200});
+    // What the models look like once finished, in a row that snaps to the picture in front.
+    const std::vector<std::string> pictures = FinishedPictures(source);
+    if (!pictures.empty()) {
+        engine::GameObject& caption = Placed(world, &card.transform(), "Caption", {0.5f, 0}, {0, 715}, {800, 70});
+        AddText(caption, "Finished, they look like this:", 44, colors::kSoftInk, TextAnchor::MiddleCenter);
+        BuildModelShowcase(world, card.transform(), pictures, {0.5f, 0}, {0, 280}, {900, 430});
+    }
+    engine::GameObject& body = Filling(world, &card.transform(), "Body", {70, 790}, {-70, -190});
     AddText(body,
             "Pick a category, then a model.\n\nChoose a colour at the bottom and tap or drag over the "
             "model: a marble drops onto every marble of that colour under your finger.\n\nTurn the "
             "model with one finger; pinch or use the mouse wheel to zoom.",
-            48, colors::kInk, TextAnchor::UpperLeft);
+            44, colors::kInk, TextAnchor::UpperLeft);
     engine::Handle<PopupChooseModelController> self(&owner);
     TextButton(world, &card.transform(), "BtnClose", "Got it", colors::kGreen, {0.5f, 0}, {0, 110}, {420, 140},
                [self] {
@@ -297,7 +319,7 @@ PopupChooseModelController& BuildSelectionScreen(engine::World& world, engine::T
     listGo.SetActive(false);
     owner.ListModelController = &list;
 
-    owner.popupTuT = MakeTipPanel(world, &root.transform(), owner).id();
+    owner.popupTuT = MakeTipPanel(world, &root.transform(), owner, wiring.source.get()).id();
 
     root.SetActive(true);
     return owner;

@@ -2,6 +2,7 @@
 // without a desktop service, the desktop's service on a private bus when there is one.
 #include <gtest/gtest.h>
 
+#include "engine/faults/fault_injector.h"
 #include "engine/log/log.h"
 #include "game/notifications/notification_banner.h"
 #include "game/notifications/notification_manager.h"
@@ -101,6 +102,14 @@ TEST_F(ReminderDeliveryTest, TheDesktopServiceShowsItWhenThereIsOne) {
     ASSERT_TRUE(scene->RunUntil([&] { return delivery().delivered().size() == 2; }, 3));
     EXPECT_EQ(delivery().delivered()[1].via, "banner");
     EXPECT_TRUE(delivery().banner.Get()->isShown());
+
+    // A fault set on the delivery: the desktop is never asked, the game shows it.
+    server.failNotify = false;
+    ASSERT_TRUE(scene->world.Get<engine::FaultInjector>().SetFromText("notifications.deliver fail 5 busy", nullptr));
+    JumpTo(9, 11, 0);
+    ASSERT_TRUE(scene->RunUntil([&] { return delivery().delivered().size() == 3; }, 3));
+    EXPECT_EQ(delivery().delivered()[2].via, "banner");
+    EXPECT_EQ(server.shown().size(), 1u);
 }
 #endif
 
