@@ -51,6 +51,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                  "List the planned reminders (local time, channel, title, text) and exit");
     cli.add_flag("--remind", out.remind, "Show the reminders that are due now and exit (for a timer of your own)");
     cli.add_flag("--from-notification", out.fromNotification, "The game was opened by clicking a reminder");
+    cli.add_flag("--boot", out.boot,
+                 "With --script: start at the loading screen (and the welcome screen on a first launch) "
+                 "instead of the catalogue");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -29,6 +29,8 @@ struct AppOptions {
     bool notifications = false;     // list the reminder plan and exit
     bool remind = false;            // show the reminders due now and exit
     bool fromNotification = false;  // the game was opened by clicking a reminder
+    // Scripted play starts at the loading scene, as a player's launch does.
+    bool boot = false;
 };
 
 // Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.

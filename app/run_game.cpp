@@ -54,7 +54,7 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
         engine::World world;
         if (int failed = SetUpWorld(world, options, *platform)) return failed;
         const bool autoplay = !options.autoplay.empty();
-        if (!autoplay) world.LoadScene(game::StartSceneIndex(world));
+        if (!autoplay) world.LoadScene(game::BootSceneIndex(world));
         std::function<bool()> done;
         if (autoplay && options.exitWhenDone) done = [&world] { return game::AutoplayDone(world); };
 

@@ -74,8 +74,9 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
         if (int failed = SetUpWorld(world, options, *platform)) return failed;
-        // A script starts where a player does: on the catalogue when the game has content.
-        world.LoadScene(game::StartSceneIndex(world));
+        // A script starts on the catalogue when the game has content; with --boot where a
+        // player's launch does, at the loading screen.
+        world.LoadScene(options.boot ? game::BootSceneIndex(world) : game::StartSceneIndex(world));
         s::GameScriptHost host(world, *platform, !options.headless);
         // The script starts on what the player first sees: the first frame has run.
         host.Frame();

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/demo_scene.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -21,10 +20,6 @@
 namespace app {
 
 namespace {
-
-// Scene 0, before the game scene: the demo ball, which is also what the window shows when the
-// content cannot be played.
-void RegisterScenes(engine::World& world) { world.RegisterScene(0, BuildDemoScene); }
 
 // A window asks the system whether the device is online; headless runs stay online unless a
 // script switches the network off, so they repeat on any machine. The settings file decides
@@ -71,7 +66,6 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     audio.SetContentRoot(options.contentDir);
     audio.SetBackend(platform.CreateAudioBackend());
     world.Get<sdk::HapticsDevice>().SetRumble(platform.CreateRumble());
-    RegisterScenes(world);
     game::ApplyServiceSettings(world, options.settingsFile);
     auto& reminders = world.Get<sdk::LocalNotifications>();
     reminders.openedFromNotification = options.fromNotification;

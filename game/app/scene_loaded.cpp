@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "game/services/services.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ void SceneLoaded::OnSceneLoaded(int buildIndex) {
     engine::Log().info("OnSceneLoaded: {}", SceneName(buildIndex));
     // Scenes replace each other whole.
     engine::Log().info("Single");
+    AdsService& ads = Services::Of(world()).ads();
+    if (ads.IsCanShowAOA()) ads.ShowAOA(true);
 }
 
 }  // namespace game

@@ -2,9 +2,11 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "game/app/popup_well_come.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/loading_scene.h"
 #include "game/selection/catergory_manager.h"
 #include "game/selection/item_catergory.h"
 #include "game/selection/list_model_controller.h"
@@ -50,6 +52,7 @@ engine::ObjectId LeaveModelButton(engine::World& world) {
 
 OpenStep NextOpenStep(engine::World& world, const std::string& category, const std::string& model) {
     using Kind = OpenStep::Kind;
+    if (world.activeScene() == kLoadingSceneIndex) return Step(Kind::Refused, "the loading screen is still up (wait)");
     const GameSceneObjects* scene = FindGameScene(world);
     const GameSceneSource* source = FindGameSceneSource(world);
     if (!scene || !source) return Step(Kind::Refused, "the game has no content to play (see the log)");
@@ -58,6 +61,12 @@ OpenStep NextOpenStep(engine::World& world, const std::string& category, const s
         std::string names;
         for (const auto& n : ModelRefNames(source->catalogue)) names += (names.empty() ? "" : ", ") + n;
         return Step(Kind::UnknownModel, "no such model (the catalogue has " + names + ")");
+    }
+
+    if (PopupWellCome* welcome = scene->welcome.Get(); welcome && welcome->isActiveAndEnabled()) {
+        if (welcome->loading() || !Shown(world, welcome->btnPlay))
+            return Step(Kind::Refused, "the welcome screen is still loading (wait)");
+        return Step(Kind::Tap, "the welcome screen's play button", welcome->btnPlay);
     }
 
     GamePlayController* session = scene->session.Get();

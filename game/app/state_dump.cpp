@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "game/app/loading_controller.h"
+#include "game/app/popup_well_come.h"
 #include "game/app/sound_controller.h"
 #include "game/app/panel_no_internet.h"
 #include "game/data/key_save_manager.h"
@@ -120,6 +122,8 @@ void AddScreens(engine::World& world, const GameSceneObjects& scene, Json& scree
                                 home ? home->popupTuT : engine::ObjectId{}}) {
         if (IsShown(world, id)) popups.push_back(world.Resolve(id)->Path());
     }
+    const PopupWellCome* welcome = scene.welcome.Get();
+    if (welcome && welcome->isActiveAndEnabled()) screens.push_back(welcome->gameObject().Path());
     if (hud && hud->isActiveAndEnabled()) screens.push_back(hud->gameObject().Path());
     if (home && home->isActiveAndEnabled()) {
         screens.push_back(home->gameObject().Path());
@@ -159,6 +163,9 @@ Json DumpState(engine::World& world) {
     // The connectivity gate lies over everything.
     if (const PanelNoInternet* gate = world.FindObjectOfType<PanelNoInternet>(); gate && gate->isShow)
         popups.insert(popups.begin(), gate->gameObject().Path());
+    if (const LoadingController* loader = world.FindObjectOfType<LoadingController>()) {
+        screens.push_back(loader->gameObject().Path());
+    }
     if (session && session->isActiveAndEnabled()) screens.push_back(session->gameObject().Path());
     out["screens"] = std::move(screens);
     out["popups"] = std::move(popups);

@@ -27,6 +27,7 @@ class GamePlayController;
 class InputController;
 class PopupChooseModelController;
 class PopupUIGamePlay;
+class PopupWellCome;
 class ProcessController;
 class RotateWithMouse;
 class SoundController;
@@ -69,6 +70,7 @@ struct GameSceneObjects {
     engine::Handle<PopupUIGamePlay> hud;
     engine::Handle<SoundController> feedback;
     engine::Handle<AnalyticsJournal> analytics;
+    engine::Handle<PopupWellCome> welcome;
 };
 
 // Builds the game scene into the world: palette, camera rig, centroid point and rotation,

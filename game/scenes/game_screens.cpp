@@ -2,10 +2,13 @@
 
 #include "engine/resources/resource_store.h"
 #include "engine/store/save_store.h"
+#include "game/app/boot_flow.h"
 #include "game/app/keyboard_play.h"
+#include "game/app/popup_well_come.h"
 #include "game/app/setting_controller.h"
 #include "game/app/settings_menu_builder.h"
 #include "game/app/sound_controller.h"
+#include "game/app/welcome_screen_builder.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/scenes/game_scene.h"
 #include "game/app/connectivity_gate_builder.h"
@@ -92,6 +95,9 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     auto& keys = services.AddComponent<KeyboardPlay>();
     keys.bucketBar = o.bucketBar;
     keys.rotate = o.rotate;
+    // Decided before the welcome screen's creation stores the first-run flags.
+    const bool firstLaunch = PopupWellCome::IsFirstLaunch(world.Get<engine::SaveStore>());
+    o.welcome = &BuildWelcomeScreen(world, canvas, o, firstLaunch && world.Get<BootFlow>().welcome);
     if (session) {
         session->PopupChooseModelController = &home;
         session->UIGamePlay = &hud;

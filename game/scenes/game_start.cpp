@@ -10,11 +10,13 @@
 #include "engine/store/pref_store.h"
 #include "engine/store/save_store.h"
 #include "game/app/app_shell.h"
+#include "game/app/boot_flow.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/my_models/player_catalogue.h"
 #include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/loading_scene.h"
 #include "game/services/bootstrapper_3rd.h"
 
 namespace game {
@@ -35,11 +37,17 @@ std::string Join(const std::vector<std::string>& names) {
 
 }  // namespace
 
-int StartSceneIndex(engine::World& world) { return world.Has<GameStartState>() ? kGameSceneIndex : 0; }
+int StartSceneIndex(engine::World& world) { return world.Has<GameStartState>() ? kGameSceneIndex : kLoadingSceneIndex; }
+
+int BootSceneIndex(engine::World& world) {
+    world.Get<BootFlow>().welcome = true;
+    return kLoadingSceneIndex;
+}
 
 int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::ostream& err) {
     auto& resources = world.Get<engine::ResourceStore>();
     resources.SetRoot(options.contentDir);
+    world.RegisterScene(kLoadingSceneIndex, [](engine::World& w) { BuildLoadingScene(w, nullptr); });
     world.Get<engine::ImageStore>().SetRoot(options.contentDir);
     std::string why;
     auto loaded = LoadGameSceneSource(resources, &why);
@@ -54,6 +62,7 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
     }
     AddPlayerModels(*loaded, options.saveDir, world.Get<engine::ImageStore>());
     auto source = std::make_shared<const GameSceneSource>(std::move(*loaded));
+    world.RegisterScene(kLoadingSceneIndex, [source](engine::World& w) { BuildLoadingScene(w, &source->dataAsset); });
 
     std::optional<ModelRef> ref;
     if (!options.autoplay.empty()) {

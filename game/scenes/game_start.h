@@ -26,9 +26,12 @@ struct GameStartOptions {
 // 1: unusable content or save folder).
 int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::ostream& err);
 
-// The scene the game opens on: the game scene (its catalogue screen) once SetUpGameWorld
-// registered it, else 0.
+// The scene scripted play opens on: the game scene (its catalogue screen) once SetUpGameWorld
+// registered it, else the loading scene.
 int StartSceneIndex(engine::World& world);
+// The scene a player's launch opens on: the loading scene, which then opens the game scene,
+// with the welcome screen on a first launch.
+int BootSceneIndex(engine::World& world);
 
 // The autoplayed model is finished and its record written.
 bool AutoplayDone(engine::World& world);

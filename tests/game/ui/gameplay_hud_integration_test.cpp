@@ -169,13 +169,14 @@ TEST_P(RatingCheck, RunsOnceWhenTheFlagIsFalseAndHoldsBackTheRewardWhileShown) {
     ASSERT_TRUE(scene->AutoFillUntil([&] { return scene->Shown(ScreensScene::kHud + "/GroupShowWin"); }, 60));
     EXPECT_EQ(rating->checks, c.checks);
     auto& store = world().Get<engine::SaveStore>();
-    EXPECT_EQ(store.Exists(KeySaveManager::KeyRating), c.stored >= 0);
+    // An absent flag is stored as false when the game scene is made (a fresh install).
+    EXPECT_TRUE(store.Exists(KeySaveManager::KeyRating));
     EXPECT_EQ(store.Load<bool>(KeySaveManager::KeyRating, true), c.keyAfter);
     EXPECT_EQ(reward->shown, c.rewards);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, RatingCheck,
-                         ::testing::Values(RatingCase{"absent", -1, true, 0, true, 1},
+                         ::testing::Values(RatingCase{"absentAtLaunch", -1, true, 1, true, 0},
                                            RatingCase{"postponed", 0, true, 1, true, 0},
                                            RatingCase{"postponedNoPrompt", 0, false, 1, true, 1},
                                            RatingCase{"alreadyAsked", 1, true, 0, true, 1}),
