@@ -54,7 +54,9 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
         engine::World world;
         if (int failed = SetUpWorld(world, options, *platform)) return failed;
         const bool autoplay = !options.autoplay.empty();
-        if (!autoplay) world.LoadScene(game::BootSceneIndex(world));
+        // A player's window opens on the loading screen; a headless run, like a script, starts
+        // on the catalogue at once.
+        if (!autoplay) world.LoadScene(options.headless ? game::StartSceneIndex(world) : game::BootSceneIndex(world));
         std::function<bool()> done;
         if (autoplay && options.exitWhenDone) done = [&world] { return game::AutoplayDone(world); };
 
