@@ -34,7 +34,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
     cli.add_option("--log", out.logFile, "Also write the log to this file");
     cli.add_option("--autoplay", out.autoplay, "Open CATEGORY/MODEL and let auto-fill colour it");
-    cli.add_flag("--exit-when-done", out.exitWhenDone, "Exit once the model is finished");
+    cli.add_flag("--exit-when-done", out.exitWhenDone, "Exit once the model is finished (without --autoplay: once the catalogue takes taps)");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG at exit");
     cli.add_flag("--fullscreen", out.fullscreen, "Start fullscreen (F11 or Alt+Enter switch while playing)");
     cli.add_flag("--list", out.list, "List the models with their sizes and progress");
@@ -54,6 +54,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--boot", out.boot,
                  "With --script: start at the loading screen (and the welcome screen on a first launch) "
                  "instead of the catalogue");
+    cli.add_flag("--reset-progress", out.resetProgress,
+                 "Delete the progress, background colour, tutorial flag and music switch in the save folder "
+                 "(coins and other settings stay), say what was removed, and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

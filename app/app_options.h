@@ -31,6 +31,7 @@ struct AppOptions {
     bool fromNotification = false;  // the game was opened by clicking a reminder
     // Scripted play starts at the loading scene, as a player's launch does.
     bool boot = false;
+    bool resetProgress = false;  // --reset-progress: reset the save folder and exit
 };
 
 // Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.

@@ -14,6 +14,7 @@ using PlatformFactory =
 
 // Each returns the process exit code.
 int RunList(const AppOptions& options);    // --list
+int RunResetProgress(const AppOptions& options);  // --reset-progress
 int RunImport(const AppOptions& options);  // --import FILE [--name NAME]
 int RunRemoveModel(const AppOptions& options);  // --remove-model NAME
 int RunExport(const AppOptions& options);  // --export CATEGORY/MODEL OUT.gif

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
     if (options.list) return app::RunList(options);
+    if (options.resetProgress) return app::RunResetProgress(options);
     if (!options.importFile.empty()) return app::RunImport(options);
     if (!options.removeModel.empty()) return app::RunRemoveModel(options);
     if (!options.exportArgs.empty()) return app::RunExport(options);

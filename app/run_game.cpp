@@ -59,6 +59,8 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
         if (!autoplay) world.LoadScene(options.headless ? game::StartSceneIndex(world) : game::BootSceneIndex(world));
         std::function<bool()> done;
         if (autoplay && options.exitWhenDone) done = [&world] { return game::AutoplayDone(world); };
+        // Without a model to finish, done is the catalogue taking taps (how long a launch takes).
+        if (!autoplay && options.exitWhenDone) done = [&world] { return game::CatalogueReady(world); };
 
         if (options.headless) {
             engine::FixedStepLoop loop(world);
@@ -88,6 +90,8 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
             // A set number of frames makes a repeatable picture: fixed steps, no waiting.
             run.fixedStep = options.frames > 0;
             loop.Run(run, done);
+            if (!autoplay && options.exitWhenDone)
+                engine::Log().info("boot: catalogue ready after {:.0f} ms of play", world.clock().realtimeSinceStartup() * 1000.0);
             if (!options.screenshot.empty() && !WriteScreenshot(loop, options.screenshot)) code = 1;
             if (rememberWindow) engine::RememberWindow(*platform, prefs);
         }

@@ -1,6 +1,7 @@
 #include "game/app/app_shell.h"
 
 #include "engine/core/world.h"
+#include "game/app/developer_panel.h"
 #include "game/app/pref_store_saver.h"
 #include "game/app/scene_loaded.h"
 
@@ -12,6 +13,7 @@ void SetUpAppShell(engine::World& world) {
     world.DontDestroyOnLoad(shell);
     shell.AddComponent<SceneLoaded>();
     shell.AddComponent<PrefStoreSaver>();
+    shell.AddComponent<DeveloperPanel>();
 }
 
 }  // namespace game

@@ -11,12 +11,15 @@
 #include "engine/store/save_store.h"
 #include "game/app/app_shell.h"
 #include "game/app/boot_flow.h"
+#include "game/app/popup_well_come.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/my_models/player_catalogue.h"
 #include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/selection/catergory_manager.h"
+#include "game/selection/popup_choose_model_controller.h"
 #include "game/services/bootstrapper_3rd.h"
 
 namespace game {
@@ -74,7 +77,7 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         }
     }
 
-    const std::filesystem::path file = std::filesystem::path(options.saveDir) / "save.db";
+    const std::filesystem::path file = std::filesystem::path(options.saveDir) / kSaveFileName;
     if (!world.Get<engine::SaveStore>().Open(file)) {
         err << "marbles: cannot use the save file " << file.string() << "\n";
         return 1;
@@ -103,6 +106,17 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         session->OnClickButtonAutofill();
     }
     return 0;
+}
+
+bool CatalogueReady(engine::World& world) {
+    const GameSceneObjects* o = FindGameScene(world);
+    if (!o || world.activeScene() != kGameSceneIndex) return false;
+    const PopupWellCome* welcome = o->welcome.Get();
+    if (welcome && welcome->isActiveAndEnabled()) return false;
+    const PopupChooseModelController* home = o->selection.Get();
+    const CatergoryManager* categories = home ? home->CatergoryManager.Get() : nullptr;
+    if (!categories || !categories->isActiveAndEnabled() || categories->buttons().empty()) return false;
+    return true;
 }
 
 bool AutoplayDone(engine::World& world) {

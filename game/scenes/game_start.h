@@ -9,7 +9,8 @@ class World;
 
 namespace game {
 
-// The preference store's file in the save folder, beside the save store's "save.db".
+// The save store's and the preference store's files in the save folder.
+inline constexpr const char* kSaveFileName = "save.db";
 inline constexpr const char* kPrefsFileName = "prefs.db";
 
 struct GameStartOptions {
@@ -32,6 +33,9 @@ int StartSceneIndex(engine::World& world);
 // The scene a player's launch opens on: the loading scene, which then opens the game scene,
 // with the welcome screen on a first launch.
 int BootSceneIndex(engine::World& world);
+
+// The catalogue is up and takes taps: its category buttons are shown and nothing lies over it.
+bool CatalogueReady(engine::World& world);
 
 // The autoplayed model is finished and its record written.
 bool AutoplayDone(engine::World& world);

@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/sdl_audio_backend.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,6 +17,23 @@ constexpr int kChannels = 16;
 // and crackle; beyond this many at once, the oldest copy makes way.
 constexpr size_t kMaxSameClip = 3;
 int MixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) + 0.5f); }
+
+// Samples of the final mix that sit on the rails: the mix was louder than full scale and was
+// cut, which is heard as crackle. Counted on the audio thread, reported at most once a second.
+std::atomic<uint64_t> clippedSamples{0};
+std::atomic<uint32_t> lastReportMs{0};
+constexpr uint32_t kReportEveryMs = 1000;
+
+void CountClipped(void*, Uint8* stream, int len) {
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    uint64_t clipped = 0;
+    for (int i = 0; i < len / 2; ++i) clipped += samples[i] >= 32767 || samples[i] <= -32768;
+    if (clipped) clippedSamples += clipped;
+    const uint32_t now = SDL_GetTicks();
+    if (now - lastReportMs.load() < kReportEveryMs) return;
+    lastReportMs = now;
+    if (const uint64_t n = clippedSamples.exchange(0)) Log().warn("audio: {} clipped samples in the last second", n);
+}
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
@@ -29,6 +48,9 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) Mix_SetPostMix(CountClipped, nullptr);
     std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
     const char* driver = SDL_GetCurrentAudioDriver();
     b->description_ = std::string("SDL_mixer on ") + (driver ? driver : "unknown driver");
@@ -36,6 +58,7 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::Open() {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [name, m] : music_) Mix_FreeMusic(m);
