@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 using namespace uikit;
-constexpr glm::vec2 kCard{860, 980};
+constexpr glm::vec2 kCard{860, 1160};
 constexpr glm::vec2 kButton{640, 150};
 }  // namespace
 
@@ -106,8 +106,9 @@ engine::GameObject& DeveloperPanel::Build() {
         TextButton(world(), &card.transform(), e.name, e.label, e.color, {0.5f, 1.0f}, {0, y}, kButton, e.run);
         y -= kButton.y + 30;
     }
-    engine::GameObject& result = Placed(world(), &card.transform(), "Result", {0.5f, 0.0f}, {0, 30}, {780, 110});
-    AddText(result, lastResult_, 36, colors::kSoftInk, engine::TextAnchor::MiddleCenter);
+    // Room for three lines under the buttons: a listing of the screens runs long.
+    engine::GameObject& result = Placed(world(), &card.transform(), "Result", {0.5f, 0.0f}, {0, 30}, {780, 190});
+    AddText(result, lastResult_, 34, colors::kSoftInk, engine::TextAnchor::MiddleCenter);
     resultText_ = result.id();
     panel_ = root.id();
     return root;

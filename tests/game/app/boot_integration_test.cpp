@@ -43,6 +43,7 @@ class WelcomeTest : public ::testing::Test {
 protected:
     void Build(bool playerLaunch, std::function<void(engine::World&)> prepare = {}) {
         ScreensContent content{{{TC::Vehicle, {TM::Car}}}, {}, {}, {}, 1, 3};
+        content.freshInstall = true;
         content.prepare = [playerLaunch, prepare](engine::World& w) {
             w.Get<BootFlow>().welcome = playerLaunch;
             if (prepare) prepare(w);

@@ -43,6 +43,9 @@ struct ScreensContent {
     int marblesPerPart = 4;
     // Runs on the fresh world before the scene is built (stored keys of an earlier run).
     std::function<void(engine::World&)> prepare;
+    // The rating flag is left as `prepare` leaves it (absent: a first launch); otherwise an
+    // absent flag is stored true, as for a player who answered the rating prompt.
+    bool freshInstall = false;
 };
 
 // The real game scene with its screens, headless, on a 1080x1920 screen (canvas units are

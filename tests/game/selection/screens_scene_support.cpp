@@ -46,6 +46,9 @@ ScreensScene::ScreensScene(ScreensContent content, const std::filesystem::path& 
     // The tutorial is over, so the session shows its auto-fill buttons.
     if (!world.Get<engine::SaveStore>().Exists(KeySaveManager::KeyTut))
         world.Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
+    // A returning player has answered the rating question, unless the scene is a fresh install.
+    if (!content.freshInstall && !world.Get<engine::SaveStore>().Exists(KeySaveManager::KeyRating))
+        world.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, true);
 
     source = std::make_shared<GameSceneSource>();
     source->catalogue = CatalogueWithPictures(content.layout, content.missingPictures);

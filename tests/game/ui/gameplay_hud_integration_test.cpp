@@ -159,6 +159,7 @@ class RatingCheck : public HudTest, public ::testing::WithParamInterface<RatingC
 TEST_P(RatingCheck, RunsOnceWhenTheFlagIsFalseAndHoldsBackTheRewardWhileShown) {
     const RatingCase c = GetParam();
     ScreensContent content{{{TC::Vehicle, {TM::Car}}}, {}, {}, {}, 1, 3};
+    content.freshInstall = true;
     content.prepare = [c](engine::World& w) {
         if (c.stored >= 0) w.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, c.stored == 1);
     };
