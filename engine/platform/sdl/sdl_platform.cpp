@@ -15,6 +15,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/canvas_fit.h"
 #include "engine/platform/sdl/sdl_audio_backend.h"
+#include "engine/platform/sdl/sdl_rumble.h"
 #include "engine/render/gl/gl_renderer.h"
 
 namespace engine {
@@ -334,6 +335,8 @@ std::unique_ptr<AudioBackend> SdlPlatform::CreateAudioBackend() {
     if (auto b = SdlAudioBackend::Open()) return b;
     return std::make_unique<NullAudioBackend>();
 }
+
+std::unique_ptr<Rumble> SdlPlatform::CreateRumble() { return SdlRumble::Open(); }
 
 std::string SdlPlatform::Describe() const {
     return "SDL " + videoDriver_ + " window, " + renderer_->Describe() + (vsync_ ? ", vsync" : ", no vsync");

@@ -29,6 +29,7 @@ public:
     double refreshRate() const override { return refreshRate_; }
     bool TakeRedrawRequest() override;
     std::unique_ptr<AudioBackend> CreateAudioBackend() override;
+    std::unique_ptr<Rumble> CreateRumble() override;
     bool OpenUrl(const std::string& url, std::string* error) override;
     std::string Describe() const override;
 
