@@ -1,21 +1,38 @@
 #include "app/app_options.h"
 
-#include "app/content_location.h"
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "app/content_location.h"
+
 namespace app {
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // Without HOME (a service, a cleared environment) the account's own home, never the
+    // current folder: progress must not depend on where the game was started.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size_t(size > 0 ? size : 16384));
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return found->pw_dir;
+    return "/tmp";
+}
 
 std::string DefaultSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return (std::filesystem::path(xdg) / "marbles").string();
     }
-    const char* home = std::getenv("HOME");
-    return (std::filesystem::path(home && *home ? home : ".") / ".local/share/marbles").string();
+    return (HomeFolder() / ".local/share/marbles").string();
 }
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,5 +40,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
 
 // $XDG_DATA_HOME/marbles, else ~/.local/share/marbles.
 std::string DefaultSaveDir();
+// $HOME, else the account's home from the password database.
+std::filesystem::path HomeFolder();
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/platform/window_memory.h"
 #include "engine/render/png_writer.h"
 #include "engine/store/pref_store.h"
+#include "engine/store/save_folder.h"
 #include "game/scenes/game_start.h"
 #include "game/ui/text_sizes.h"
 
@@ -37,10 +38,9 @@ bool WriteScreenshot(engine::PlatformLoop& loop, const std::string& path) {
 }  // namespace
 
 int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.saveDir, ec);
-    if (ec) {
-        std::cerr << "marbles: cannot create save folder " << options.saveDir << ": " << ec.message() << "\n";
+    std::string folderError;
+    if (!engine::CreatePrivateFolder(options.saveDir, &folderError)) {
+        std::cerr << "marbles: " << folderError << "\n";
         return 1;
     }
     if (!options.logFile.empty()) engine::LogToFile(options.logFile);

@@ -25,14 +25,15 @@ int RunList(const AppOptions& options) {
     const std::filesystem::path file = std::filesystem::path(options.saveDir) / "save.db";
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+        // Only looks: a copy of the game may be playing on this folder right now.
         auto& store = world.Get<engine::SaveStore>();
-        store.Open(file);
         game::MyModels::RegisterNames(options.saveDir);
         std::string why;
-        record = game::ProgressRecordStore::Load(store, &why);
-        if (!record && store.Exists(game::KeySaveManager::KeyDataProgressModels))
-            std::cerr << "marbles: the progress record in " << file.string() << " cannot be read ("
-                      << why << "); showing no progress\n";
+        bool readable = store.OpenReadOnly(file, &why);
+        if (readable) record = game::ProgressRecordStore::Load(store, &why);
+        if (!readable || (!record && store.Exists(game::KeySaveManager::KeyDataProgressModels)))
+            std::cerr << "marbles: the progress in " << file.string() << " cannot be read (" << why
+                      << "); showing no progress\n";
     }
 
     std::vector<game::ModelListing> listings;

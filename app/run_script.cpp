@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/store/save_folder.h"
 #include "game/scenes/game_start.h"
 
 namespace app {
@@ -58,10 +59,9 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         std::cerr << "marbles: --script and --autoplay do not go together; open the model in the script\n";
         return s::kExitBadScript;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(options.saveDir, ec);
-    if (ec) {
-        std::cerr << "marbles: cannot create save folder " << options.saveDir << ": " << ec.message() << "\n";
+    std::string folderError;
+    if (!engine::CreatePrivateFolder(options.saveDir, &folderError)) {
+        std::cerr << "marbles: " << folderError << "\n";
         return s::kExitFailure;
     }
     if (!options.logFile.empty()) engine::LogToFile(options.logFile);

@@ -10,6 +10,7 @@
 #include "engine/platform/system_opener.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/store/save_folder.h"
 #include "game/scenes/game_start.h"
 #include "sdk/haptics/haptics.h"
 #include "game/services/service_setup.h"
@@ -61,6 +62,13 @@ std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const 
 }
 
 int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform) {
+    // Before any store is opened: two copies writing one folder would each overwrite the
+    // other's progress with what they hold in memory.
+    std::string why;
+    if (!world.Get<engine::SaveFolder>().Acquire(options.saveDir, &why)) {
+        std::cerr << "marbles: " << why << "\n";
+        return 1;
+    }
     if (options.seed) world.random().Seed(*options.seed);
     auto& audio = world.Get<engine::Audio>();
     audio.SetContentRoot(options.contentDir);

@@ -29,8 +29,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Benchmark-only comparisons; the build and the suite do without them.
-OPTIONAL_PACKAGES=(libembree-dev)
+# Benchmark-only comparisons and the fuzz pass (scripts/fuzz.sh); the build and the suite do
+# without them.
+OPTIONAL_PACKAGES=(libembree-dev clang libfuzzer-14-dev)
 for p in "${OPTIONAL_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" && continue
   SUDO=""

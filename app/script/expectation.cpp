@@ -68,6 +68,31 @@ std::string_view ToString(CompareOp op) {
     return "?";
 }
 
+namespace {
+
+// How deep arrays and objects nest in JSON text (strings skipped); counted on the text so
+// that nothing deep is ever built.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 std::optional<Expectation> ParseExpectation(std::string_view opText, std::string_view valueText,
                                             std::string* error) {
     auto fail = [&](std::string message) -> std::optional<Expectation> {
@@ -80,6 +105,9 @@ std::optional<Expectation> ParseExpectation(std::string_view opText, std::string
                     "\" (use ==, !=, <, <=, >, >=, contains or !contains)");
     }
     if (valueText.empty()) return fail("missing value after " + std::string(opText));
+    if (NestingDepth(valueText) > kMaxValueDepth) {
+        return fail("the value nests deeper than " + std::to_string(kMaxValueDepth) + " levels");
+    }
     Expectation e;
     e.op = *op;
     Json parsed = Json::parse(valueText, nullptr, /*allow_exceptions=*/false);

@@ -22,6 +22,10 @@ struct Expectation {
     }
 };
 
+// Values nesting deeper are refused when the script is read, so that no later walk over
+// one (comparing, writing it into a dump) can run out of stack.
+inline constexpr int kMaxValueDepth = 64;
+
 // `valueText` is JSON (42, 0.5, true, null, "text", [1, 2], {"a": 1}) or, when it is not,
 // bare text taken as a string (Vehicle/Car). Ordering operators need a number.
 std::optional<Expectation> ParseExpectation(std::string_view opText, std::string_view valueText,

@@ -322,6 +322,8 @@ ParseResult ParseScript(std::string_view text) {
         ++line;
         if (row.find('\0') != std::string_view::npos) {
             result.errors.push_back({line, "the line holds a NUL byte (is this a text file?)"});
+        } else if (row.size() > kMaxLineLength) {
+            result.errors.push_back({line, "the line is longer than " + std::to_string(kMaxLineLength) + " characters"});
         } else {
             auto one = ParseLine(row, line);
             for (auto& c : one.script) result.script.push_back(std::move(c));

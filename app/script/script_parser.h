@@ -15,6 +15,8 @@ inline constexpr double kMinPinchScale = 0.1;
 inline constexpr double kMaxPinchScale = 10;
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
+// Longer lines are refused before the run; no script needs them.
+inline constexpr size_t kMaxLineLength = 64 * 1024;
 
 struct ParseError {
     int line = 0;

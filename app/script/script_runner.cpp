@@ -3,7 +3,6 @@
 #include <chrono>
 #include <ctime>
 
-#include "app/script/atomic_file.h"
 #include "app/script/store_dump.h"
 #include "app/script/ui_press.h"
 #include "engine/time/frame_stats_json.h"
@@ -14,6 +13,7 @@
 #include "engine/net/network_reachability.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
+#include "engine/store/output_file.h"
 #include "engine/store/pref_store.h"
 #include "engine/store/save_store.h"
 
@@ -199,7 +199,7 @@ void ScriptRunner::DoDump(const std::string& file) {
     std::string text = Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text += "\n";
     std::string error;
-    if (!WriteFileAtomically(file, text, error)) throw ScriptFailure{kExitFailure, "dump: " + error};
+    if (!engine::WriteFileReplacing(file, text, &error)) throw ScriptFailure{kExitFailure, "dump: " + error};
 }
 
 void ScriptRunner::DoExpect(const Expect& expect) {

@@ -1,7 +1,8 @@
 #include "engine/render/png_writer.h"
 
-#include <cerrno>
-#include <cstring>
+#include <string>
+
+#include "engine/store/output_file.h"
 
 // Private copy of the writer so it never clashes with another user of the header.
 #define STB_IMAGE_WRITE_STATIC
@@ -20,12 +21,15 @@ bool WritePng(const std::string& path, const FrameImage& image, std::string* err
         if (error) *error = "no picture to write";
         return false;
     }
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        if (error) *error = errno ? std::strerror(errno) : "cannot write the file";
+    std::string bytes;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        if (error) *error = "cannot encode the picture";
         return false;
     }
-    return true;
+    return WriteFileReplacing(path, bytes, error);
 }
 
 }  // namespace engine

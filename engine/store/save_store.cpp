@@ -111,6 +111,13 @@ bool SaveStore::Open(const std::filesystem::path& file) {
     return onDisk;
 }
 
+bool SaveStore::OpenReadOnly(const std::filesystem::path& file, std::string* why) {
+    DropStatements();
+    if (kv_.OpenReadOnly(file, why) && Prepare()) return true;
+    if (kv_.OpenMemory()) Prepare();
+    return false;
+}
+
 void SaveStore::Close() {
     if (!kv_.isFile()) return;
     DropStatements();

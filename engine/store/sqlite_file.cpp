@@ -3,13 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include <sqlite3.h>
 
 #include "engine/log/log.h"
+#include "engine/store/set_aside.h"
 
 namespace engine::store {
 
@@ -85,15 +87,6 @@ void SyncPath(const fs::path& p, bool directory) {
     ::close(fd);
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // One text result of a pragma or query; nullopt (with the message) on error.
 std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string* error) {
     sqlite3_stmt* stmt = nullptr;
@@ -123,6 +116,11 @@ void KvFile::Close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     file_.clear();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+        scratchDir_.clear();
+    }
 }
 
 std::string KvFile::LastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
@@ -206,6 +204,9 @@ KvFile::Verdict KvFile::OpenExisting(const fs::path& file, std::string* why) {
         Close();
         return v;
     }
+    // Until the file is known to be sound, closing must not merge the write-ahead log into
+    // it: a damaged file is kept aside exactly as it was found.
+    SetCheckpointOnClose(false);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         *why = "read-only";
         Close();
@@ -226,8 +227,13 @@ KvFile::Verdict KvFile::OpenExisting(const fs::path& file, std::string* why) {
         Close();
         return v;
     }
+    SetCheckpointOnClose(true);
     file_ = file;
     return Verdict::Ok;
+}
+
+void KvFile::SetCheckpointOnClose(bool on) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
 bool KvFile::CreateFresh(const fs::path& file) {
@@ -264,21 +270,73 @@ bool KvFile::CreateFresh(const fs::path& file) {
 }
 
 std::optional<fs::path> KvFile::MoveAside(const fs::path& file) {
-    fs::path target = WithSuffix(file, ".corrupt-" + UtcStamp());
-    for (int n = 2; Exists(target); ++n) target = WithSuffix(file, ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        Log().error("{}: cannot move '{}' aside: {}", label_, file.string(), ec.message());
-        return std::nullopt;
-    }
-    // The journal belongs to the damaged file; keep them together so both can be examined.
-    for (const char* s : {"-wal", "-journal"}) {
-        if (Exists(WithSuffix(file, s))) fs::rename(WithSuffix(file, s), WithSuffix(target, s), ec);
-    }
-    fs::remove(WithSuffix(file, "-shm"), ec);
-    SyncPath(file.parent_path().empty() ? fs::path(".") : file.parent_path(), true);
+    std::string why;
+    auto target = SetAsideDamaged(file, &why);
+    if (!why.empty()) Log().error("{}: {}", label_, why);
     return target;
+}
+
+namespace {
+
+// An SQLite URI for a file path: everything but plain characters percent-encoded.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string out = "file:";
+    for (unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            out += char(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out + query;
+}
+
+}  // namespace
+
+bool KvFile::OpenReadOnly(const fs::path& file, std::string* why) {
+    Close();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        *why = "no store file";
+        return false;
+    }
+    fs::path open = file;
+    const char* query = "?mode=ro&immutable=1";
+    if (Exists(WithSuffix(file, "-wal"))) {
+        // Reading a log that is not merged yet needs an index file beside it; build it next to
+        // a private copy rather than in the save folder.
+        std::string dir = (fs::temp_directory_path(ec) / "marbles-read-XXXXXX").string();
+        if (!::mkdtemp(dir.data())) {
+            *why = "cannot make a private copy to read";
+            return false;
+        }
+        scratchDir_ = dir;
+        open = scratchDir_ / file.filename();
+        fs::copy_file(file, open, ec);
+        if (!ec) fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(open, "-wal"), ec);
+        if (ec) {
+            *why = "cannot make a private copy to read: " + ec.message();
+            Close();
+            return false;
+        }
+        query = "";
+    }
+    int flags = SQLITE_OPEN_URI | (scratchDir_.empty() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (sqlite3_open_v2(FileUri(open, query).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        *why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        Close();
+        return false;
+    }
+    bool damaged = false;
+    *why = Validate(&damaged);
+    if (!why->empty()) {
+        Close();
+        return false;
+    }
+    // The private copy could be written; a look never writes.
+    return Exec("PRAGMA query_only=1");
 }
 
 bool KvFile::OpenFile(const fs::path& file) {

@@ -50,6 +50,10 @@ public:
     bool OpenMemory();
     // False when no file could be used at all (the caller falls back to memory).
     bool OpenFile(const std::filesystem::path& file);
+    // Reads the file without creating, moving or writing anything beside it (a log that is
+    // not merged yet is read from a private copy). False with the reason when it is missing,
+    // not ours or damaged. Writes through this connection fail.
+    bool OpenReadOnly(const std::filesystem::path& file, std::string* why);
     void Close();
 
     sqlite3* db() const { return db_; }
@@ -70,6 +74,7 @@ private:
     bool Configure(bool durable);
     bool CreateFresh(const std::filesystem::path& file);
     std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
+    void SetCheckpointOnClose(bool on);
     Verdict OpenExisting(const std::filesystem::path& file, std::string* why);
 
     std::string label_;
@@ -77,6 +82,7 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
+    std::filesystem::path scratchDir_;  // the private copy OpenReadOnly reads, removed on Close
 };
 
 // Value types as stored in the type column.

@@ -38,8 +38,9 @@ void DelayedCalls::Tick() {
         if (Now(c.realTime) >= c.due - 1e-9) due.emplace_back(c.due, c.id);
     }
     std::sort(due.begin(), due.end());
-    for (auto& [when, id] : due) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
+    for (const auto& entry : due) {
+        const auto id = entry.second;
+        auto it = std::find_if(calls_.begin(), calls_.end(), [id](const Call& c) { return c.id == id; });
         if (it == calls_.end()) continue;  // cancelled by an earlier call
         if (it->owner && ownerIsLive_ && !ownerIsLive_(it->owner)) continue;  // destroyed by one
         auto fn = std::move(it->fn);

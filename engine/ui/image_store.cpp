@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include <stb_image.h>
-
 #include "engine/log/log.h"
+#include "engine/resources/small_file.h"
+#include "engine/ui/image_decode.h"
 
 namespace engine {
 
@@ -59,14 +59,13 @@ TextureId ImageStore::Load(std::string_view resourcePath) {
         if (!std::filesystem::is_regular_file(file, ec) && rel.extension() != ".png") {
             file += ".png";
         }
-        int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-        if (!pixels) {
-            Log().warn("image not found or unreadable: \"{}\" ({})", key, stbi_failure_reason());
+        std::string bytes, why = "not found";
+        std::optional<DecodedImage> image;
+        if (ReadSmallFile(file, kMaxImageFileBytes, bytes, &why)) image = DecodeImage(bytes, &why);
+        if (!image) {
+            Log().warn("image not found or unreadable: \"{}\" ({})", key, why);
         } else {
-            std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
-            stbi_image_free(pixels);
-            id = Create(key, w, h, std::move(rgba));
+            id = Create(key, image->width, image->height, std::move(image->rgba));
         }
     }
     loaded_[key] = id;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/audio/sound_check.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -71,6 +72,11 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::LoadEffect(const std::string& clip, const std::string& file) {
     if (effects_.count(clip)) return true;
     if (file.empty()) return false;
+    std::string why;
+    if (!CheckSoundFile(file, &why)) {
+        Log().warn("audio: {} refused: {}", file, why);
+        return false;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
         Log().warn("audio: cannot read {}: {}", file, Mix_GetError());
@@ -83,6 +89,11 @@ bool SdlAudioBackend::LoadEffect(const std::string& clip, const std::string& fil
 bool SdlAudioBackend::LoadMusic(const std::string& clip, const std::string& file) {
     if (music_.count(clip)) return true;
     if (file.empty()) return false;
+    std::string why;
+    if (!CheckSoundFile(file, &why)) {
+        Log().warn("audio: {} refused: {}", file, why);
+        return false;
+    }
     Mix_Music* m = Mix_LoadMUS(file.c_str());
     if (!m) {
         Log().warn("audio: cannot read {}: {}", file, Mix_GetError());

@@ -252,4 +252,32 @@ TEST(ScriptParser, EmptyScriptIsValid) {
 }
 
 }  // namespace
+TEST(ScriptParser, RefusesValuesNestedTooDeepAndOverlongLinesWithTheirLineNumbers) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string limit = std::string(kMaxValueDepth, '[') + std::string(kMaxValueDepth, ']');
+    const std::string over = std::string(kMaxValueDepth + 1, '{');
+    const std::string quoted = "\"" + std::string(200, '[') + "\"";
+    struct Case {
+        std::string line;
+        bool ok;
+        const char* says;
+    } cases[] = {
+        {"expect session.done == " + limit, true, ""},
+        {"expect session.done == " + quoted, true, ""},
+        {"expect session.done == " + std::string(kMaxValueDepth + 1, '[') + std::string(kMaxValueDepth + 1, ']'),
+         false, "deeper than"},
+        {"expect session.done == " + over, false, "deeper than"},
+        {"expect session.done == " + deep.substr(0, 30000) + deep.substr(170000), false, "deeper than"},
+        {"expect session.done == " + deep, false, "longer than"},
+    };
+    for (const auto& c : cases) {
+        auto result = ParseScript("wait 1\n" + c.line + "\nwait 1\n");
+        EXPECT_EQ(result.ok(), c.ok) << c.line.substr(0, 80);
+        if (c.ok) continue;
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_EQ(result.errors[0].line, 2);
+        EXPECT_NE(result.errors[0].message.find(c.says), std::string::npos) << result.errors[0].message;
+    }
+}
+
 }  // namespace app::script

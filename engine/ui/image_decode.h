@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Pictures beyond these are refused before decoding: no content needs them, and a small file
+// can claim dimensions whose pixels take gigabytes.
+inline constexpr int kMaxImageSide = 4096;
+inline constexpr uint64_t kMaxImageFileBytes = 64u << 20;
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Decodes PNG (or another format stb_image reads) to RGBA after checking the dimensions in its
+// header. Nothing, with the reason, for what cannot be read or is too large.
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Model templates: the fast text reader and the JSON-tree reader accept the same documents.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/document.h"
+#include "fuzz/fuzz_check.h"
+#include "game/model/model_template.h"
+#include "game/model/template_text_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    auto fast = game::ReadTemplateText(text, &error);
+    auto doc = engine::ParseDocument(text);
+    if (!doc) return 0;
+    auto tree = game::TemplateFromJson(*doc, &error);
+    FUZZ_CHECK(fast.has_value() == tree.has_value());
+    if (tree) FUZZ_CHECK(game::TemplateToJson(*fast) == game::TemplateToJson(*tree));
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "engine/ui/image_decode.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/small_file.h"
+
+namespace engine {
+namespace {
+
+uint32_t Crc(const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+std::string Be32(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// A PNG signature and header chunk claiming the given size, and nothing after it: the
+// decoder must judge it on the header alone.
+std::string PngHeaderClaiming(uint32_t w, uint32_t h) {
+    std::string body = "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + body + Be32(Crc(body));
+}
+
+TEST(ImageDecodeTest, PicturesClaimingMoreThanAnyContentNeedsAreRefusedFromTheHeader) {
+    struct Case {
+        uint32_t w, h;
+        const char* says;
+    } cases[] = {{16000, 16000, "16000x16000"}, {kMaxImageSide + 1, 16, "larger than"}, {16, 70000, "larger than"}};
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(DecodeImage(PngHeaderClaiming(c.w, c.h), &why));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+}
+
+TEST(ImageDecodeTest, AShippedPictureDecodesToItsPixels) {
+    std::string bytes, why;
+    ASSERT_TRUE(ReadSmallFile(std::string(MARBLES_TEST_CONTENT_DIR) + "/Sprites/UI/Bar.png", kMaxImageFileBytes, bytes,
+                              &why))
+        << why;
+    auto image = DecodeImage(bytes, &why);
+    ASSERT_TRUE(image) << why;
+    EXPECT_GT(image->width, 0);
+    EXPECT_EQ(image->rgba.size(), size_t(image->width) * size_t(image->height) * 4);
+}
+
+TEST(ImageDecodeTest, NotAPictureGivesAReason) {
+    std::string why;
+    EXPECT_FALSE(DecodeImage("plain text, not a picture", &why));
+    EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+}  // namespace engine
