@@ -116,11 +116,12 @@ private:
 
 }  // namespace
 
-std::optional<Document> ParseDocument(std::string_view text, std::string* error) {
+std::optional<Document> ParseDocument(std::string_view text, std::string* error, bool ignoreTrailing) {
     Builder builder;
     bool ok = false;
     try {
-        ok = Document::sax_parse(text.begin(), text.end(), &builder);
+        ok = Document::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                                 /*strict=*/!ignoreTrailing);
     } catch (const std::exception& e) {
         builder.error = e.what();
         ok = false;

@@ -15,7 +15,9 @@ using Document = nlohmann::ordered_json;
 // with the byte offset. Objects are built in one pass (no regrowth copies), and nesting
 // deeper than kMaxDocumentDepth is refused so that no later recursive walk can overflow.
 constexpr int kMaxDocumentDepth = 256;
-std::optional<Document> ParseDocument(std::string_view text, std::string* error = nullptr);
+// With `ignoreTrailing`, only the first complete value is read and whatever follows it is
+// ignored (a stored document's padding, which may itself be damaged).
+std::optional<Document> ParseDocument(std::string_view text, std::string* error = nullptr, bool ignoreTrailing = false);
 
 // Compact JSON text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string DumpDocument(const Document& doc);

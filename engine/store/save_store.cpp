@@ -194,6 +194,12 @@ std::optional<SaveStore::Value> SaveStore::LoadValue(const std::string& key, Sto
             std::string why;
             auto doc = ParseDocument(text, &why);
             if (!doc) {
+                // Damage in the padding after the document leaves the document itself intact.
+                std::string ignored;
+                doc = ParseDocument(text, &ignored, /*ignoreTrailing=*/true);
+                if (doc) Log().warn("{}: '{}' has damaged padding after its document; ignored", kLabel, key);
+            }
+            if (!doc) {
                 Log().error("{}: '{}' holds a damaged document ({}); using the default", kLabel, key, why);
                 select_.Reset();
                 return std::nullopt;
@@ -261,6 +267,20 @@ bool SaveStore::Copy(const std::string& from, const std::string& to) {
         return false;
     }
     return sqlite3_changes(kv_.db()) > 0;
+}
+
+std::optional<std::string> SaveStore::LoadStoredText(const std::string& key) const {
+    select_.BindText(1, key);
+    std::optional<std::string> out;
+    if (select_.Step() == SQLITE_ROW) {
+        sqlite3_stmt* s = select_.get();
+        int col = sqlite3_column_type(s, 1);
+        if (col == SQLITE_TEXT || col == SQLITE_BLOB) {
+            out.emplace(static_cast<const char*>(sqlite3_column_blob(s, 1)), size_t(sqlite3_column_bytes(s, 1)));
+        }
+    }
+    select_.Reset();
+    return out;
 }
 
 std::vector<std::string> SaveStore::Keys() const {

@@ -73,6 +73,9 @@ public:
     // it cannot be read (to keep a damaged value aside before replacing it). False when `from`
     // is absent or the copy could not be written.
     bool Copy(const std::string& from, const std::string& to);
+    // The text of a string or document value exactly as stored (padding included), even when
+    // it no longer parses: what a repair works from.
+    std::optional<std::string> LoadStoredText(const std::string& key) const;
     // The value in the type it was saved as, for dumps and diagnostics that know no types.
     std::optional<Value> LoadAny(const std::string& key) const;
 

@@ -122,7 +122,50 @@ ordered_json ToJson(const DataCatergory& record) {
     return j;
 }
 
-std::optional<DataCatergory> DataCatergoryFromJson(const ordered_json& j, std::string* error) {
+std::shared_ptr<DataModel> DataModelFromJson(const ordered_json& j, const std::string& where, std::string* error) {
+    try {
+        return ReadModel(j, where);
+    } catch (const ParseError& e) {
+        if (error) *error = e.message;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::shared_ptr<DataAllModel> ReadCategory(const ordered_json& catValue, const std::string& catKey,
+                                           RecordDamage* damage) {
+    if (!catValue.is_object()) throw ParseError{catKey + " is not an object"};
+    auto all = std::make_shared<DataAllModel>();
+    const auto* models = ReadObject(catValue, "DataAll", catKey);
+    if (!models) return all;
+    for (const auto& [modelKey, modelValue] : models->items()) {
+        auto type = KeyFromString<TypeModel>(modelKey, TypeModelFromName, int(TypeModel::None));
+        std::string at = catKey + "." + modelKey;
+        if (!type) {
+            engine::Log().warn("progress record: skipped unknown model {}", at);
+            continue;
+        }
+        if (!damage) {
+            all->DataAll.Set(*type, ReadModel(modelValue, at));
+            continue;
+        }
+        std::string why;
+        if (auto model = DataModelFromJson(modelValue, at, &why)) {
+            all->DataAll.Set(*type, std::move(model));
+        } else {
+            engine::Log().error("progress record: {} is damaged ({}); left out", at, why);
+            damage->lost.push_back(at);
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+std::optional<DataCatergory> DataCatergoryFromJson(const ordered_json& j, std::string* error, RecordDamage* damage) {
     try {
         if (!j.is_object()) throw ParseError{"the record is not an object"};
         DataCatergory record;
@@ -134,21 +177,13 @@ std::optional<DataCatergory> DataCatergoryFromJson(const ordered_json& j, std::s
                     engine::Log().warn("progress record: skipped unknown category {}", catKey);
                     continue;
                 }
-                if (!catValue.is_object()) throw ParseError{catKey + " is not an object"};
-                auto all = std::make_shared<DataAllModel>();
-                if (const auto* models = ReadObject(catValue, "DataAll", catKey)) {
-                    for (const auto& [modelKey, modelValue] : models->items()) {
-                        auto type = KeyFromString<TypeModel>(modelKey, TypeModelFromName,
-                                                             int(TypeModel::None));
-                        std::string at = catKey + "." + modelKey;
-                        if (!type) {
-                            engine::Log().warn("progress record: skipped unknown model {}", at);
-                            continue;
-                        }
-                        all->DataAll.Set(*type, ReadModel(modelValue, at));
-                    }
+                try {
+                    record.Catergorys.Set(*cat, ReadCategory(catValue, catKey, damage));
+                } catch (const ParseError& e) {
+                    if (!damage) throw;
+                    engine::Log().error("progress record: {}; left out", e.message);
+                    damage->lost.push_back(catKey);
                 }
-                record.Catergorys.Set(*cat, std::move(all));
             }
         }
         return record;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,10 +20,23 @@ nlohmann::ordered_json ToJson(const DataPartTheModel& part);
 nlohmann::ordered_json ToJson(const DataModel& model);
 nlohmann::ordered_json ToJson(const DataCatergory& record);
 
+// What reading a damaged record had to leave out: "Category.Model" per model (or
+// "Category" per category) whose part of the document is not a record.
+struct RecordDamage {
+    std::vector<std::string> lost;
+    bool any() const { return !lost.empty(); }
+};
+
 // Nothing (with the reason in `error`) when the document is not a record: wrong shapes or
 // types. Repeated ids and negative ids are dropped, since a part lists each marble once.
+// Given `damage`, a model or category in the wrong shape is left out and listed there
+// instead, and the rest is read.
 std::optional<DataCatergory> DataCatergoryFromJson(const nlohmann::ordered_json& j,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr, RecordDamage* damage = nullptr);
+// One model's record; null (reason in `error`) when the value is not one. `where` names it
+// in messages.
+std::shared_ptr<DataModel> DataModelFromJson(const nlohmann::ordered_json& j, const std::string& where,
+                                             std::string* error);
 std::optional<DataCatergory> DataCatergoryFromText(std::string_view text,
                                                    std::string* error = nullptr);
 

@@ -37,7 +37,9 @@ TEST(SoundCheckTest, SoundsBeyondWhatContentNeedsAreRefusedBeforeDecoding) {
     for (const auto& c : cases) {
         std::string why;
         EXPECT_EQ(CheckSoundBytes(c.bytes, &why), c.ok) << c.says << ": " << why;
-        if (!c.ok) EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        if (!c.ok) {
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        }
     }
 }
 
