@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ (or $FUZZ_BUILD_DIR) and runs each for
 # FUZZ_SECONDS (default 10) on a working copy of its seeds, FUZZ_JOBS (default 3) at a time.
+# Exit 3 when clang cannot build a target (told apart from a finding, exit 1).
 # Arguments name the targets to run (default: all); a first argument that is a number is the
 # seconds each instead of FUZZ_SECONDS. Exit 0 only when no target found anything;
 # crashing inputs are kept as build-fuzz/findings/<target>/crash-*.
@@ -18,7 +19,10 @@ if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/
 fi
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DMARBLES_FUZZ=ON -DMARBLES_TESTS=OFF \
   -DMARBLES_BENCH=OFF -DMARBLES_DESKTOP=OFF >/dev/null
-cmake --build "$BUILD" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target $(cut -d' ' -f1 "$BUILD/fuzz_targets.txt" | sed 's/^/fuzz_/')
+if ! cmake --build "$BUILD" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target $(cut -d' ' -f1 "$BUILD/fuzz_targets.txt" | sed 's/^/fuzz_/'); then
+  echo "fuzz: clang cannot build the targets (see the errors above); nothing was fuzzed"
+  exit 3
+fi
 
 run_one() {
   local name=$1; shift

@@ -115,7 +115,7 @@ void ReadSection(const std::string& name, const Json& body, const Section& field
         return;
     }
     for (const auto& [key, value] : body.items()) {
-        auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
+        auto field = std::find_if(fields.begin(), fields.end(), [&k = key](const Field& f) { return k == f.name; });
         if (field == fields.end()) {
             problems.push_back("settings: unknown key \"" + name + "." + key + "\" is ignored");
         } else if (!field->read(value, out, base)) {
@@ -154,7 +154,7 @@ ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::files
             continue;
         }
         const auto& schema = Schema();
-        auto section = std::find_if(schema.begin(), schema.end(), [&](const auto& s) { return key == s.first; });
+        auto section = std::find_if(schema.begin(), schema.end(), [&k = key](const auto& s) { return k == s.first; });
         if (section == schema.end()) {
             problems.push_back("settings: unknown key \"" + key + "\" is ignored");
         } else {
