@@ -1,4 +1,6 @@
-// Model templates: the fast text reader and the JSON-tree reader accept the same documents.
+// Model templates: what the fast text reader accepts, the JSON-tree reader accepts too, as the
+// same template. (Not the other way round: with a repeated key the tree keeps the last value
+// while the fast reader reads every occurrence and may refuse one of them.)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto doc = engine::ParseDocument(text);
     if (!doc) return 0;
     auto tree = game::TemplateFromJson(*doc, &error);
-    FUZZ_CHECK(fast.has_value() == tree.has_value());
-    if (tree) FUZZ_CHECK(game::TemplateToJson(*fast) == game::TemplateToJson(*tree));
+    if (!fast) return 0;
+    FUZZ_CHECK(tree.has_value());
+    FUZZ_CHECK(game::TemplateToJson(*fast) == game::TemplateToJson(*tree));
     return 0;
 }
