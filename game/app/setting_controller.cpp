@@ -50,6 +50,12 @@ void SettingController::Awake() {
         ButtonFeedback::Click(s->world());
         s->EventBtnHaptic();
     });
+    OnClick(world(), btnForgivingTaps, [self] {
+        SettingController* s = self.Get();
+        if (!s) return;
+        ButtonFeedback::Click(s->world());
+        s->EventBtnForgivingTaps();
+    });
     OnClick(world(), btnSetting, [self] {
         if (SettingController* s = self.Get()) s->EvenBtnSetting();
     });
@@ -60,10 +66,12 @@ void SettingController::OnEnable() {
     isSound = store.Load<bool>(PlayerPrefParameter::SOUND, SaveDefaults::Sound);
     isMussic = store.Load<bool>(PlayerPrefParameter::MUSIC, SaveDefaults::Music);
     isHaptic = store.Load<bool>(PlayerPrefParameter::VIBRATION, SaveDefaults::Vibration);
+    isForgivingTaps = store.Load<bool>(SaveKeys::ForgivingTaps, SaveDefaults::ForgivingTaps);
     if (MenuAnimator* a = animator.Get()) a->Snap(false);
     ShowPicture(btnSound, isSound ? UISound : UILockSound);
     ShowPicture(btnMussic, isMussic ? UIMussic : UILockMussic);
     ShowPicture(btnHaptic, isHaptic ? UIHaptic : UILockHaptic);
+    ShowPicture(btnForgivingTaps, isForgivingTaps ? UIForgivingTaps : UILockForgivingTaps);
 }
 
 void SettingController::OnDisable() {
@@ -100,6 +108,12 @@ void SettingController::EventBtnHaptic() {
     isHaptic = !isHaptic;
     ShowPicture(btnHaptic, isHaptic ? UIHaptic : UILockHaptic);
     if (SoundController* sound = SoundController::I()) sound->IsVibrationOn(isHaptic);
+}
+
+void SettingController::EventBtnForgivingTaps() {
+    isForgivingTaps = !isForgivingTaps;
+    ShowPicture(btnForgivingTaps, isForgivingTaps ? UIForgivingTaps : UILockForgivingTaps);
+    world().Get<engine::SaveStore>().Save<bool>(SaveKeys::ForgivingTaps, isForgivingTaps);
 }
 
 void SettingController::EventBtnSound() {

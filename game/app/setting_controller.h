@@ -10,9 +10,10 @@ namespace game {
 
 class MenuAnimator;
 
-// The settings menu: a button that opens and closes a small animated menu of three toggles
-// (music, sound, haptic), each showing its on- or off-picture. The switches themselves live
-// in the sound service; the menu keeps a copy, read again each time it is shown.
+// The settings menu: a button that opens and closes a small animated menu of toggles (music,
+// sound, haptic, forgiving taps), each showing its on- or off-picture. The sound switches live
+// in the sound service, the others in the save store; the menu keeps a copy, read again each
+// time it is shown.
 class SettingController : public engine::Component, public MusicSwitch {
 public:
     // Sound goes off this long after its toggle is tapped, so the tap's own click is heard.
@@ -22,18 +23,21 @@ public:
     // picture), the settings button and the animator of the menu
     engine::Sprite UILockMussic, UILockSound, UILockHaptic;
     engine::Sprite UIMussic, UISound, UIHaptic;
-    engine::ObjectId btnMussic, btnSound, btnHaptic;
+    engine::Sprite UIForgivingTaps, UILockForgivingTaps;
+    engine::ObjectId btnMussic, btnSound, btnHaptic, btnForgivingTaps;
     engine::ObjectId btnSetting;
     engine::Handle<MenuAnimator> animator;
 
     bool isMussic = true;
     bool isSound = true;
     bool isHaptic = true;
+    bool isForgivingTaps = true;
 
     void Show(bool isState);
     void EventBtnMussic() override;
     void EventBtnSound();
     void EventBtnHaptic();
+    void EventBtnForgivingTaps();
     void EvenBtnSetting();
     void SetUpMussic(bool value) override { isMussic = value; }
 

@@ -46,7 +46,7 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     root.SetActive(false);
 
     // The menu hangs from the button's edge; its pivot there is where it grows from.
-    const int toggles = 3;
+    const int toggles = 4;
     const float height = toggles * (kToggle + kGap) + kGap;
     engine::GameObject& menu = Placed(world, &root.transform(), "Menu", {0.5f, down ? 0.0f : 1.0f},
                                       {0, down ? -12.0f : 12.0f}, {kToggle + 2 * kGap, height});
@@ -57,6 +57,7 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     engine::GameObject& music = Toggle(world, menu.transform(), "BtnMussic", 0, colors::kPurple, down);
     engine::GameObject& sound = Toggle(world, menu.transform(), "BtnSound", 1, colors::kTeal, down);
     engine::GameObject& haptic = Toggle(world, menu.transform(), "BtnHaptic", 2, colors::kPink, down);
+    engine::GameObject& forgiving = Toggle(world, menu.transform(), "BtnForgivingTaps", 3, colors::kHeader, down);
 
     engine::GameObject& button = IconButton(world, &root.transform(), "BtnSetting", "settings", colors::kHeader,
                                             {0.5f, 0.5f}, {0, 0}, kButton, nullptr);
@@ -74,7 +75,10 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     settings.UILockHaptic = Picture(world, "vibrate_off");
     settings.btnMussic = music.id();
     settings.btnSound = sound.id();
+    settings.UIForgivingTaps = Picture(world, "forgiving_tap");
+    settings.UILockForgivingTaps = Picture(world, "forgiving_tap_off");
     settings.btnHaptic = haptic.id();
+    settings.btnForgivingTaps = forgiving.id();
     settings.btnSetting = button.id();
     settings.animator = &animator;
     root.SetActive(true);

@@ -9,6 +9,8 @@ namespace SaveKeys {
 inline const std::string IsTutorial = "is_tutorial";
 inline const std::string FinishGameFirst = "Finish_Game_First";
 inline const std::string SelectItemFirst = "Select_Item_First";
+// A tap just beside a marble of the selected colour colours it.
+inline const std::string ForgivingTaps = "forgiving_taps";
 }  // namespace SaveKeys
 
 namespace SaveDefaults {
@@ -21,6 +23,7 @@ inline constexpr bool Vibration = true;
 inline constexpr bool IsTutorial = true;
 inline constexpr bool FinishGameFirst = false;
 inline constexpr bool SelectItemFirst = false;
+inline constexpr bool ForgivingTaps = true;
 }  // namespace SaveDefaults
 
 // Preference-store keys.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/pool/object_pool.h"
 #include "engine/scene/camera.h"
@@ -13,6 +14,7 @@
 #include "game/data/progress_record.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/forgiving_tap.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/gameplay/session_input.h"
@@ -339,8 +341,7 @@ void GamePlayController::AutoFillColorMask() {
     if (auto* area = InputController.Get(); area && !area->IsPressed()) return;
 
     ItemColorBucket* bucket = SelectedBucket();
-    auto* rig = _cameraFollow.Get();
-    engine::Camera* cam = rig ? rig->Camera.Get() : engine::Camera::main();
+    engine::Camera* cam = ViewCamera();
     std::optional<engine::RaycastHit> hit;
     if (cam) {
         engine::Ray ray = cam->ScreenPointToRay(SessionInput::PointerPosition(world()));
@@ -359,12 +360,37 @@ void GamePlayController::AutoFillColorMask() {
                 fb.PlayHaptic(HapticPreset::MediumImpact);
             }
         }
-        mh.part->UnOnClickMarble(mh.marble->Id);
-        ++touchClaims_;
-        InitMaskColor(*mh.part, *mh.marble);
+        ClaimByTouch(*mh.part, *mh.marble);
         return;
     }
     if (isAutoFill) StartRoutine(FillColorAuto(false));
+}
+
+engine::Camera* GamePlayController::ViewCamera() const {
+    auto* rig = _cameraFollow.Get();
+    return rig && rig->Camera.Get() ? rig->Camera.Get() : engine::Camera::main();
+}
+
+void GamePlayController::ClaimByTouch(PartTheModel& part, Marbles& marble) {
+    part.UnOnClickMarble(marble.Id);
+    ++touchClaims_;
+    InitMaskColor(part, marble);
+}
+
+bool GamePlayController::ColourNearTap(glm::vec2 screenPoint) {
+    ModelController* mc = model.Get();
+    if (isPause || !mc || mc->isDone || isPopupNext) return false;
+    if (!world().Get<engine::SaveStore>().Load<bool>(SaveKeys::ForgivingTaps, SaveDefaults::ForgivingTaps)) return false;
+    PartTheModel* part = CurrentPart();
+    ItemColorBucket* bucket = SelectedBucket();
+    engine::Camera* cam = ViewCamera();
+    if (!part || !bucket || !cam) return false;
+    const float pixelScale = world().Has<engine::Input>() ? world().Get<engine::Input>().pixelScale() : 1.0f;
+    Marbles* marble = ForgivingTap::Pick(world(), *cam, *part, bucket->Number, screenPoint,
+                                         ForgivingTap::kRadius * pixelScale, mask, kRayLength);
+    if (!marble) return false;
+    ClaimByTouch(*part, *marble);
+    return true;
 }
 
 engine::Routine GamePlayController::FillColorAuto(bool isClick) {

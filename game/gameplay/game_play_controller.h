@@ -21,6 +21,10 @@
 #include "game/model/colored_marbles.h"
 #include "game/model/model_session_hooks.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class ButtonCooldown;
@@ -134,6 +138,9 @@ public:
 
     // Per-frame touch colouring.
     void AutoFillColorMask();
+    // A tap at `screenPoint` that coloured nothing under the finger: colours the marble of the
+    // selected colour it just missed, when forgiving taps are on. True when it coloured one.
+    bool ColourNearTap(glm::vec2 screenPoint);
     // One fill step: claims the next uncoloured marble of the selected colour, then waits.
     engine::Routine FillColorAuto(bool isClick);
     void OnClickFillColor();
@@ -192,6 +199,9 @@ private:
     // Fits the camera rig's offset to the model's size.
     void FrameModel(ModelController& mc);
     ProgressRecord& records() const;
+    engine::Camera* ViewCamera() const;
+    // A finger claimed this marble of the current part: it is coloured by a falling marble.
+    void ClaimByTouch(PartTheModel& part, Marbles& marble);
     void TweenFieldOfView(float to, float seconds);
 
     bool isTest_ = false;

@@ -53,6 +53,7 @@ void InputController::Update() {
                 Press* p = FindPress(t.fingerId);
                 if (!p) break;
                 const bool click = !p->dragging;
+                lastReleasePosition_ = t.position;
                 OnUp(t.fingerId);
                 if (click) OnClick(t.fingerId);
                 break;
@@ -117,6 +118,8 @@ void InputController::OnClick(int pointerId) {
     if (SessionInput::TouchCount(world()) == 1) s->ChageTuTRotate();
     // A tap that coloured the marble under the finger has done its work.
     if (s->touchClaims() != lastReleaseClaims_) return;
+    // A tap just beside a marble of the colour counts as one on it.
+    if (s->ColourNearTap(lastReleasePosition_)) return;
     StartRoutine(s->FillColorAuto(true));
 }
 

@@ -61,6 +61,7 @@ private:
 
     std::vector<Press> pressed_;
     int lastReleaseClaims_ = 0;
+    glm::vec2 lastReleasePosition_{0.0f};
 };
 
 }  // namespace game

@@ -165,6 +165,12 @@ std::vector<Sprite> Draw() {
         add("vibrate_off", Icon(Slashed(vibrate)), 0);
     }
     {
+        // A fingertip's reach around a marble: a dot in a ring.
+        Sdf reach = Union(Subtract(Circle(kMid, 44), Circle(kMid, 35)), Circle(kMid, 15));
+        add("forgiving_tap", Icon(reach), 0);
+        add("forgiving_tap_off", Icon(Slashed(reach)), 0);
+    }
+    {
         Sdf gear = Circle(kMid, 34);
         for (int i = 0; i < 8; ++i) {
             float a = 45.0f * i;

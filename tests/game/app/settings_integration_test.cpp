@@ -1,4 +1,4 @@
-// The settings menus in the real game scene: the three switches, what they store, what they
+// The settings menus in the real game scene: the switches, what they store, what they
 // silence, the music pausing in place, and the delayed switch-off of sound.
 #include <string>
 
@@ -178,6 +178,22 @@ TEST_F(SettingsTest, TheSwitchesAreRememberedAcrossRuns) {
     EXPECT_EQ(Picture("BtnMussic"), menu().UILockMussic);
     EXPECT_EQ(Picture("BtnSound"), menu().UILockSound);
     EXPECT_EQ(Picture("BtnHaptic"), menu().UILockHaptic);
+}
+
+TEST_F(SettingsTest, ForgivingTapsStartOnAndTheirSwitchIsRememberedAcrossRuns) {
+    engine::TempDir dir;
+    const auto file = dir.path() / "save.db";
+    Build(file);
+    EXPECT_TRUE(menu().isForgivingTaps);
+    EXPECT_EQ(Picture("BtnForgivingTaps"), menu().UIForgivingTaps);
+    Open();
+    scene->Tap(kMenu + "/Menu/BtnForgivingTaps");
+    EXPECT_EQ(Picture("BtnForgivingTaps"), menu().UILockForgivingTaps);
+    scene->Run(0.5);
+    Build(file);
+    EXPECT_FALSE(store().Load<bool>("forgiving_taps", true));
+    EXPECT_FALSE(menu().isForgivingTaps);
+    EXPECT_EQ(Picture("BtnForgivingTaps"), menu().UILockForgivingTaps);
 }
 
 TEST_F(SettingsTest, ATypeWithoutAClipIsLoggedAndPlaysNothing) {
