@@ -12,6 +12,9 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* err
         return std::nullopt;
     };
     if (bytes.size() > kMaxImageFileBytes || bytes.size() > size_t(INT_MAX)) return fail("the file is too large");
+    // Content pictures are PNG; the decoder's other formats are not needed and are where its
+    // faults lie (a 16-bit PNM overruns its buffer).
+    if (bytes.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return fail("not a PNG picture");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = int(bytes.size());
     int w = 0, h = 0, n = 0;

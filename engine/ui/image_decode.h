@@ -18,8 +18,8 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;
 };
 
-// Decodes PNG (or another format stb_image reads) to RGBA after checking the dimensions in its
-// header. Nothing, with the reason, for what cannot be read or is too large.
+// Decodes a PNG picture to RGBA after checking the dimensions in its header; other formats are
+// refused. Nothing, with the reason, for what cannot be read or is too large.
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error);
 
 }  // namespace engine

@@ -52,10 +52,14 @@ TEST(ImageDecodeTest, AShippedPictureDecodesToItsPixels) {
     EXPECT_EQ(image->rgba.size(), size_t(image->width) * size_t(image->height) * 4);
 }
 
-TEST(ImageDecodeTest, NotAPictureGivesAReason) {
-    std::string why;
-    EXPECT_FALSE(DecodeImage("plain text, not a picture", &why));
-    EXPECT_FALSE(why.empty());
+TEST(ImageDecodeTest, AnythingButAPngIsRefusedWithAReason) {
+    // The last is a 16-bit PNM whose decoding overran its buffer.
+    const std::string inputs[] = {"plain text, not a picture", std::string("P6450\x0c" "15\x0c" "11170\0\0", 16)};
+    for (const std::string& bytes : inputs) {
+        std::string why;
+        EXPECT_FALSE(DecodeImage(bytes, &why));
+        EXPECT_NE(why.find("not a PNG"), std::string::npos) << why;
+    }
 }
 
 }  // namespace
