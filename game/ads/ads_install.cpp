@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/ads/ad_networks.h"
+#include "game/ads/ads_faults.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/aoa_manager.h"
 #include "game/ads/house_ad_surface.h"
@@ -33,6 +34,8 @@ std::vector<sdk::ads::HouseCreative> HouseAdsOf(const Catalogue& catalogue) {
 AdsManager& InstallAds(engine::World& world, const AdsSettings& settings, const Catalogue* catalogue) {
     AdNetworks& networks = world.Get<AdNetworks>();
     networks.Configure(settings);
+    networks.mediation.core().SetOutcomes(OutcomesFrom(Services::Of(world).faults()));
+    networks.second.core().SetOutcomes(OutcomesFrom(Services::Of(world).faults()));
     if (catalogue) networks.SetInventory(HouseAdsOf(*catalogue));
 
     HouseAdSurface& surface = CreateHouseAdSurface(world);
@@ -50,6 +53,20 @@ AdsManager& InstallAds(engine::World& world, const AdsSettings& settings, const 
     };
     Services::Of(world).adsSlot().Install(&ads);
     return ads;
+}
+
+AdsManager& InstallAds(engine::World& world, const Catalogue* catalogue) {
+    const ServiceSettings::Ads& from = Services::Of(world).settings().ads;
+    AdsSettings s;
+    s.sdkKey = from.sdkKey;
+    s.interstitialUnitId = from.interstitialUnit;
+    s.rewardedUnitId = from.rewardedUnit;
+    s.bannerUnitId = from.bannerUnit;
+    s.mrecUnitId = from.mrecUnit;
+    s.secondInterstitialUnitId = from.secondInterstitialUnit;
+    s.secondRewardedUnitId = from.secondRewardedUnit;
+    s.revenuePlatform = from.revenuePlatform;
+    return InstallAds(world, s, catalogue);
 }
 
 }  // namespace game

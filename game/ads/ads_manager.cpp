@@ -13,6 +13,7 @@
 #include "game/ads/interstitial_capping.h"
 #include "game/data/persisted_keys.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/services/attribution_manager.h"
 #include "game/services/services.h"
 
 namespace game {
@@ -72,6 +73,7 @@ void AdsManager::OnDestroy() {
 void AdsManager::OnSdkInitialized() {
     engine::Log().info("ads: the ad network is ready, loading the ad formats");
     Note("sdk_initialized");
+    if (AttributionManager* attribution = AttributionManager::Instance()) attribution->Init();
     Initialize();
     if (_typeAds & Inters) InitializeInterstitialAds();
     if (_typeAds & Rewarded) InitializeRewardedAds();

@@ -55,7 +55,6 @@ AdsSettings CheckedAdsSettings(AdsSettings s) {
     Check(s.interstitialUnitId, IsValidMediationUnitId, "interstitial unit id");
     Check(s.rewardedUnitId, IsValidMediationUnitId, "rewarded unit id");
     Check(s.mrecUnitId, IsValidMediationUnitId, "MREC unit id");
-    Check(s.appOpenUnitId, IsValidMediationUnitId, "app-open unit id");
     Check(s.secondInterstitialUnitId, IsValidSecondNetworkUnitId, "second network interstitial unit id");
     Check(s.secondRewardedUnitId, IsValidSecondNetworkUnitId, "second network rewarded unit id");
     return s;

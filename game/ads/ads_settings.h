@@ -11,7 +11,6 @@ struct AdsSettings {
     std::string interstitialUnitId;
     std::string rewardedUnitId;
     std::string mrecUnitId;
-    std::string appOpenUnitId;
     std::string secondInterstitialUnitId;  // 38 characters: a 16- and a 10-digit number
     std::string secondRewardedUnitId;
     std::string revenuePlatform;   // "ad_platform" of the revenue event

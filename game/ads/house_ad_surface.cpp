@@ -47,10 +47,11 @@ HouseAdSurface& CreateHouseAdSurface(engine::World& world) {
 }
 
 void HouseAdSurface::Awake() {
+    // In drawing order: the full-screen card covers the banner; the MREC lies on the fake panel.
     BuildFakePanel();
-    BuildCard();
     BuildBanner();
     BuildMrec();
+    BuildCard();
     BuildToast();
 }
 
@@ -102,9 +103,9 @@ void HouseAdSurface::BuildCard() {
     engine::GameObject& headline = uikit::Placed(w, &panel.transform(), "Headline", {0.5f, 0.5f}, {0, -330}, {880, 110});
     uikit::AddText(headline, "", 64, k::kInk, engine::TextAnchor::MiddleCenter, true);
     cardHeadline_ = headline.id();
-    uikit::TextButton(w, &panel.transform(), "BtnOpen", "Play it", k::kGreen, {0.5f, 0}, {0, 250}, {560, 150},
+    uikit::TextButton(w, &panel.transform(), "BtnOpen", "Play it", k::kGreen, {0.5f, 0}, {0, 170}, {560, 150},
                       [this] { ClickCard(); });
-    engine::GameObject& countdown = uikit::Placed(w, &panel.transform(), "Countdown", {0.5f, 0}, {0, 95}, {880, 80});
+    engine::GameObject& countdown = uikit::Placed(w, &panel.transform(), "Countdown", {0.5f, 0}, {0, 60}, {880, 80});
     uikit::AddText(countdown, "", 44, k::kSoftInk);
     cardCountdown_ = countdown.id();
     cardClose_ = uikit::IconButton(w, &panel.transform(), "BtnClose", "close", k::kSoftInk, {1, 1}, {-40, -40}, 120,
@@ -118,13 +119,17 @@ void HouseAdSurface::BuildBanner() {
     engine::GameObject& strip = uikit::Placed(w, &transform(), "AdBanner", {0.5f, 0}, {0, 0}, {1080, kBannerHeight});
     uikit::AddImage(strip, "", glm::vec4(0.08f, 0.09f, 0.14f, 1.0f));
     bannerRoot = strip.id();
-    AdBadge(w, &strip.transform(), {0, 0.5f}, {24, 32});
-    engine::GameObject& pic = uikit::Placed(w, &strip.transform(), "Picture", {0, 0.5f}, {160, 60}, {120, 120});
+    AdBadge(w, &strip.transform(), {0, 0.5f}, {24, 0});
+    engine::GameObject& pic = uikit::Placed(w, &strip.transform(), "Picture", {0, 0.5f}, {150, 0}, {120, 120});
     uikit::AddImage(pic, "", k::kWhite);
     bannerPicture_ = pic.id();
-    engine::GameObject& headline = uikit::Placed(w, &strip.transform(), "Headline", {0, 0.5f}, {300, 40}, {740, 80});
+    engine::GameObject& headline = uikit::Placed(w, &strip.transform(), "Headline", {0, 0.5f}, {290, 0}, {560, 80});
     uikit::AddText(headline, "", 42, k::kWhite, engine::TextAnchor::MiddleLeft, true);
     bannerHeadline_ = headline.id();
+    engine::GameObject& play = uikit::Placed(w, &strip.transform(), "Play", {1, 0.5f}, {-24, 0}, {190, 96});
+    uikit::AddImage(play, "Button", k::kGreen);
+    engine::GameObject& playLabel = uikit::Filling(w, &play.transform(), "Label");
+    uikit::AddText(playLabel, "Play", 40, k::kWhite, engine::TextAnchor::MiddleCenter, true);
     strip.SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "game/ads/ads_dump.h"
 #include "game/app/loading_controller.h"
 #include "game/app/popup_well_come.h"
 #include "game/app/sound_controller.h"
@@ -192,6 +193,7 @@ Json DumpState(engine::World& world) {
         }
     }
     out["analytics"] = std::move(analytics);
+    out["ads"] = DumpAds(world);
     out["sound"] = SoundState(world);
     Json haptics = Json::array();
     if (world.Has<sdk::HapticsDevice>()) {

@@ -1,5 +1,6 @@
 #include "game/scenes/game_start.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/subsystem.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/image_store.h"
 #include "engine/store/pref_store.h"
 #include "engine/store/save_store.h"
+#include "game/ads/ads_install.h"
+#include "game/ads/house_ad_surface.h"
 #include "game/app/app_shell.h"
 #include "game/app/boot_flow.h"
 #include "game/app/popup_well_come.h"
@@ -21,6 +24,7 @@
 #include "game/selection/catergory_manager.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/services/bootstrapper_3rd.h"
+#include "game/services/services.h"
 
 namespace game {
 
@@ -36,6 +40,22 @@ std::string Join(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
+}
+
+// A house ad's button opens the model it promotes, unless one is being played: that one is
+// not left behind for an ad.
+void OpenPromotedModel(engine::World& world, const GameSceneSource& source, const std::string& target) {
+    const std::optional<ModelRef> ref = ParseModelRef(source.catalogue, target);
+    if (!ref) return;
+    const GameSceneObjects* scene = FindGameScene(world);
+    const GamePlayController* session = scene ? scene->session.Get() : nullptr;
+    if (session && session->gameObject().activeSelf()) {
+        std::string name(ToString(ref->model));
+        std::replace(name.begin(), name.end(), '_', ' ');
+        Services::Of(world).ads().ShowMessage("The " + name + " waits for you in the catalogue");
+        return;
+    }
+    OpenModelDirect(world, *ref);
 }
 
 }  // namespace
@@ -89,6 +109,10 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         engine::Log().warn("prefs: {} cannot be used; preferences last until the game closes", prefsFile.string());
     SetUpAppShell(world);
     Bootstrapper3rd::Execute(world);
+    InstallAds(world, &source->catalogue);
+    if (auto* surface = world.FindObjectOfType<HouseAdSurface>(true)) {
+        surface->openModel = [&world, source](const std::string& target) { OpenPromotedModel(world, *source, target); };
+    }
     world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
     world.Get<GameStartState>();
     if (!ref) return 0;

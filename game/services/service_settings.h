@@ -30,6 +30,9 @@ struct ServiceSettings {
         std::string mrecUnit;
         std::string openAdUnit;       // the default of OPEN_AD_UNIT_ID before any fetch
         std::string nativeAdUnit;     // the default of NATIVE_AD_UNIT_ID before any fetch
+        std::string secondInterstitialUnit;  // the second network's own units
+        std::string secondRewardedUnit;
+        std::string revenuePlatform;  // "ad_platform" of the revenue events
     } ads;
     struct Attribution {
         std::string devKey;           // empty: attribution is not started

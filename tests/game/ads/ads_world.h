@@ -42,7 +42,6 @@ inline AdsSettings ValidAdsSettings() {
     s.interstitialUnitId = "00000000000000a1";
     s.rewardedUnitId = "00000000000000c1";
     s.mrecUnitId = "00000000000000d1";
-    s.appOpenUnitId = "00000000000000e1";
     s.secondInterstitialUnitId = "test-app-p-1234567890123456/1111111111";
     s.secondRewardedUnitId = "test-app-p-1234567890123456/2222222222";
     s.revenuePlatform = "HouseMediation";
