@@ -12,7 +12,7 @@ namespace k = uikit::colors;
 NativeAdsUI& BuildNativeAdView(engine::World& world, engine::GameObject& slot, std::function<void()> onFilled) {
     engine::GameObject& content = uikit::Filling(world, &slot.transform(), "Content");
     uikit::AddImage(content, "Panel", k::kWhite).raycastTarget = false;
-    engine::GameObject& icon = uikit::Placed(world, &content.transform(), "Icon", {0, 0.5f}, {30, 110}, {220, 220});
+    engine::GameObject& icon = uikit::Placed(world, &content.transform(), "Icon", {0, 0.5f}, {30, 0}, {220, 220});
     uikit::AddImage(icon, "", k::kWhite).raycastTarget = false;
     engine::GameObject& headline = uikit::Placed(world, &content.transform(), "Headline", {0, 1}, {280, -40}, {560, 90});
     uikit::AddText(headline, "", 50, k::kInk, engine::TextAnchor::MiddleLeft, true);
