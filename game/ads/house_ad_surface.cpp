@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "game/ads/ad_test_panel.h"
 #include "game/ads/banner_band.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/widget_sync.h"
@@ -43,7 +44,9 @@ HouseAdSurface& CreateHouseAdSurface(engine::World& world) {
     engine::GameObject& go = world.CreateObject("AdCanvas");
     go.AddComponent<engine::Canvas>().sortingOrder = kAdCanvasOrder;
     world.DontDestroyOnLoad(go);
-    return go.AddComponent<HouseAdSurface>();
+    HouseAdSurface& surface = go.AddComponent<HouseAdSurface>();
+    go.AddComponent<AdTestPanel>();
+    return surface;
 }
 
 void HouseAdSurface::Awake() {
