@@ -16,7 +16,9 @@ double SecondsBetween(AdsManager::UtcTime from, AdsManager::UtcTime to) {
 }  // namespace
 
 bool AdsManager::IsCanShowAOA() const {
-    return Remote().open_ad_on_off() && !IsNoAds() && _isCanShowAOAWhenBackToGame;
+    // With no app-open unit the format is off: no loading screen waits for an ad that cannot come.
+    return Remote().open_ad_on_off() && !IsNoAds() && _isCanShowAOAWhenBackToGame &&
+           !Remote().OPEN_AD_UNIT_ID().empty();
 }
 
 void AdsManager::ShowAOA(bool isFirstTime) {

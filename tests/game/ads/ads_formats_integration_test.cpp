@@ -63,6 +63,13 @@ TEST_F(AdsFormatsTest, FirstLaunchNeverShowsTheBootAppOpen) {
     EXPECT_EQ(appOpenShown(), 1);
 }
 
+TEST_F(AdsFormatsTest, WithoutAnAppOpenUnitNoScreenWaitsForOne) {
+    Run(2.0);
+    ASSERT_TRUE(ads->IsCanShowAOA());
+    remote->openUnit.clear();
+    EXPECT_FALSE(ads->IsCanShowAOA());
+}
+
 TEST_F(AdsFormatsTest, NoAppOpenAfterComingBackFromAnInterstitial) {
     Run(2.0);
     ads->ShowInterstitial([] {}, "", false, false);
