@@ -24,7 +24,8 @@ constexpr const char* kPausePanel = "Canvas/UIGamePlay/PausePanel";
 
 // The ways back, best first: a popup's close, the pause panel's resume, a screen's back, the
 // won model's home.
-constexpr std::array<std::string_view, 4> kBackNames = {"BtnClose", "BtnResume", "BtnBack", "BtnHome"};
+// The reward popup's continue is its way back: it pays the base reward and leaves.
+constexpr std::array<std::string_view, 5> kBackNames = {"BtnClose", "BtnResume", "BtnContinue", "BtnBack", "BtnHome"};
 
 bool AnyKeyDown(const engine::Input& input, std::initializer_list<const char*> keys) {
     for (const char* k : keys)

@@ -24,6 +24,7 @@
 #include "game/services/services.h"
 #include "game/ui/gameplay_hud_builder.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "game/ui/reward_popup_builder.h"
 #include "sdk/analytics/analytics_log.h"
 
 namespace game {
@@ -85,6 +86,9 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     wiring.session = o.session;
     wiring.source = catalogue;
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
+    // The reward popup under the rating prompt, which may lie over it.
+    BuildRewardPopup(world, hud, session);
+    BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -30});
     BuildRatingPrompt(world, canvas, hud);
     BuildNotifications(world, canvas);
     // Over everything, so nothing can be played around it.
