@@ -1,5 +1,8 @@
 // Reminders that fall due while the game runs, in the real game scene: the in-game banner
 // without a desktop service, the desktop's service on a private bus when there is one.
+#include <functional>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/faults/fault_injector.h"
@@ -33,6 +36,16 @@ protected:
         scene->Run(0.2);
     }
     ReminderDelivery& delivery() { return *scene->world.FindObjectOfType<ReminderDelivery>(true); }
+    // The desktop service answers on its own thread in real time, while frames run as fast as
+    // they can: wait on the wall clock, not on game time.
+    bool RunUntilAnswered(const std::function<bool()>& done) {
+        const auto until = steady_clock::now() + seconds(10);
+        while (!done() && steady_clock::now() < until) {
+            scene->Run(1.0 / 60.0);
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        return done();
+    }
     sdk::LocalNotifications& service() { return scene->world.Get<sdk::LocalNotifications>(); }
     // To a moment of the next day, local time.
     void JumpTo(int day, int hour, int minute) {
@@ -88,7 +101,7 @@ TEST_F(ReminderDeliveryTest, TheDesktopServiceShowsItWhenThereIsOne) {
     ASSERT_EQ(desktop->WaitReady(5s), sdk::DesktopNotifier::State::Available);
     Build(desktop);
     JumpTo(8, 18, 0);  // Friday evening
-    ASSERT_TRUE(scene->RunUntil([&] { return !delivery().delivered().empty(); }, 3));
+    ASSERT_TRUE(RunUntilAnswered([&] { return !delivery().delivered().empty(); }));
     EXPECT_EQ(delivery().delivered()[0].via, "desktop");
     EXPECT_FALSE(delivery().banner.Get()->isShown());
     auto shown = server.shown();
@@ -99,7 +112,7 @@ TEST_F(ReminderDeliveryTest, TheDesktopServiceShowsItWhenThereIsOne) {
     // A service that refuses: the game shows it itself.
     server.failNotify = true;
     JumpTo(8, 22, 0);
-    ASSERT_TRUE(scene->RunUntil([&] { return delivery().delivered().size() == 2; }, 3));
+    ASSERT_TRUE(RunUntilAnswered([&] { return delivery().delivered().size() == 2; }));
     EXPECT_EQ(delivery().delivered()[1].via, "banner");
     EXPECT_TRUE(delivery().banner.Get()->isShown());
 
@@ -107,7 +120,7 @@ TEST_F(ReminderDeliveryTest, TheDesktopServiceShowsItWhenThereIsOne) {
     server.failNotify = false;
     ASSERT_TRUE(scene->world.Get<engine::FaultInjector>().SetFromText("notifications.deliver fail 5 busy", nullptr));
     JumpTo(9, 11, 0);
-    ASSERT_TRUE(scene->RunUntil([&] { return delivery().delivered().size() == 3; }, 3));
+    ASSERT_TRUE(RunUntilAnswered([&] { return delivery().delivered().size() == 3; }));
     EXPECT_EQ(delivery().delivered()[2].via, "banner");
     EXPECT_EQ(server.shown().size(), 1u);
 }
