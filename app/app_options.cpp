@@ -35,11 +35,38 @@ std::string DefaultSaveDir() {
     return (HomeFolder() / ".local/share/marbles").string();
 }
 
+namespace {
+
+// Accepts a whole number of 0 or more, said in words: the library's own range check prints the
+// largest double as its upper bound.
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && text.size() <= 18) return {};
+            return "expects a whole number, 0 or more (got '" + text + "')";
+        },
+        "NUMBER");
+}
+
+// One line: the library's message names the flag; newlines from it are folded.
+int UsageError(const CLI::ParseError& e) {
+    std::string message = e.what();
+    for (char& c : message) {
+        if (c == '\n') c = ' ';
+    }
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    std::cerr << "marbles: " << message << " (see --help)\n";
+    return kUsageErrorExit;
+}
+
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"marbles: colour 3D models made of glossy marbles, part by part."};
     cli.set_version_flag("--version", std::string("marbles ") + MARBLES_VERSION);
     cli.add_flag("--headless", out.headless, "Run without a window or audio, on a fixed time step");
-    cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", out.frames, "Stop after N frames")->check(WholeNumber());
     cli.add_option("--save-dir", out.saveDir, "Folder for the save and preference stores");
     if (out.contentDir.empty()) out.contentDir = DefaultContentDir();
     cli.add_option("--content", out.contentDir, "Content folder (the installed one, else the source tree's)")
@@ -48,7 +75,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--settings", out.settingsFile, "Settings file (JSON): service addresses, keys, ad units, faults")
         ->check(CLI::ExistingFile);
     uint64_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source")->check(WholeNumber());
     cli.add_option("--log", out.logFile, "Also write the log to this file");
     cli.add_option("--autoplay", out.autoplay, "Open CATEGORY/MODEL and let auto-fill colour it");
     cli.add_flag("--exit-when-done", out.exitWhenDone, "Exit once the model is finished (without --autoplay: once the catalogue takes taps)");
@@ -77,7 +104,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end here with 0; everything else is a usage error.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
+        return UsageError(e);
     }
     if (seedOpt->count() > 0) out.seed = seed;
     if (out.saveDir.empty()) out.saveDir = DefaultSaveDir();

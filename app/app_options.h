@@ -35,6 +35,9 @@ struct AppOptions {
     bool resetProgress = false;  // --reset-progress: reset the save folder and exit
 };
 
+// Exit code of a wrong command line (and of a wrong script), as the README says.
+inline constexpr int kUsageErrorExit = 2;
+
 // Returns the exit code to stop with (0 for --help/--version), or nullopt to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
 

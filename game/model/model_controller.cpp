@@ -64,7 +64,7 @@ bool ModelController::RecordColoursEveryMarble(const DataModel& data) const {
 }
 
 void ModelController::SetUp(const DataModel& data, bool isUI) {
-    engine::Log().info("model nay done: {}", data.IsDone ? "True" : "False");
+    engine::Log().debug("model nay done: {}", data.IsDone ? "True" : "False");
     isDone = data.IsDone;
     const int count = PartCount();
     progressPercentageOfAPart = count > 0 ? 1.0f / float(count) : 0.0f;

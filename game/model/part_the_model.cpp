@@ -105,7 +105,7 @@ void PartTheModel::SetUp(std::function<void()> actionUpdateProgress, const DataP
                 if (s) s->SetPartChoose(Index + 1);
                 DropNextPart(*next);
             }
-            engine::Log().info("{} _actionUpdateProgress", gameObject().name());
+            engine::Log().debug("{} _actionUpdateProgress", gameObject().name());
             if (_actionUpdateProgress) _actionUpdateProgress();
         }
         if (s) {

@@ -21,7 +21,7 @@ void ProcessController::UpdateProcess(float value) {
     }
     ShowCompleteProgress();
     if (number > before && FillAmount <= 0.99f) {
-        engine::Log().info("da vao day roi nhe");
+        engine::Log().debug("da vao day roi nhe");
         processFake = 0.25f * float(number);
         txtProcess = std::to_string(25 * number) + "%";
     }

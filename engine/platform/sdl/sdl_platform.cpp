@@ -56,6 +56,15 @@ void FeedInput(World& world, const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) std::visit([&](const auto& ev) { input.Feed(ev); }, e);
 }
 
+// Drivers that show nothing on any screen: fine when chosen on purpose (tests, screenshots).
+bool IsInvisibleDriver(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+bool AskedForDriver() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen && *chosen;
+}
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options, std::string* error) {
@@ -74,6 +83,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!AskedForDriver() && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        // With no display SDL falls back to an invisible window that would run until killed.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY unset); use --headless";
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
