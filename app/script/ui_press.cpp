@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/click_gate.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -131,7 +132,15 @@ void PressButton(Device& device, engine::GameObject& go, const std::string& labe
     bool clicked = false;
     auto listening = button->onClick.Connect([&clicked] { clicked = true; });
     device.Tap(pixels, 0);
-    if (!clicked) throw fail(kExitExpectFailed, "the tap did not click it");
+    if (!clicked) {
+        // The tap ran frames: ask the button's screen again only if the button is still there.
+        engine::Button* after = handle.Get();
+        auto* gate = after ? after->gameObject().GetComponentInParent<engine::IClickGate>() : nullptr;
+        if (gate && !gate->TakesClicks()) {
+            throw fail(kExitExpectFailed, "its screen has just appeared and ignored the tap");
+        }
+        throw fail(kExitExpectFailed, "the tap did not click it");
+    }
 }
 
 std::string DescribeMissingObject(engine::World& world, const std::string& path) {

@@ -38,9 +38,11 @@ void CatergoryManager::InitItemCatergory() {
     }
 }
 
+bool CatergoryManager::TakesClicks() const { return clock().unscaledTime() - shownAt_ >= kSettleSeconds; }
+
 void CatergoryManager::OnClickCatergory(TypeCatergory catergory) {
     // A second tap in the same moment finds the screen already gone.
-    if (!isActiveAndEnabled() || clock().unscaledTime() - shownAt_ < kSettleSeconds) return;
+    if (!isActiveAndEnabled() || !TakesClicks()) return;
     ButtonFeedback::Click(world());
     if (PopupChooseModelController* owner = PopupChooseModelController::I()) owner->ShowListModel(catergory);
     Hide();

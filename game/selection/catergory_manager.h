@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "engine/ui/click_gate.h"
 #include "game/data/catalogue.h"
 
 namespace game {
@@ -12,8 +13,10 @@ class ItemCatergory;
 
 // The first view of the selection screen: one button per category of the catalogue, in
 // catalogue order, each with the category's icon and name. A tap opens the category's list.
-class CatergoryManager : public engine::Component {
+class CatergoryManager : public engine::Component, public engine::IClickGate {
 public:
+    // Its buttons take no click in the first moment after it appears.
+    bool TakesClicks() const override;
     using ButtonFactory = std::function<ItemCatergory&(engine::World&, engine::Transform& content)>;
 
     AssetCatergory Data;

@@ -217,6 +217,8 @@ std::shared_ptr<const ModelTemplate> ListModelController::EnsureTemplate(TypeCat
 
 bool ListModelController::Settled() const { return clock().unscaledTime() - shownAt_ >= kSettleSeconds; }
 
+bool ListModelController::TakesClicks() const { return Settled(); }
+
 bool ListModelController::OpenTile(TypeModel model) {
     auto it = pictures_.find(model);
     if (it == pictures_.end() || !Tile(model)) return false;

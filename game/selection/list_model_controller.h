@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "engine/ui/click_gate.h"
 #include "game/data/catalogue.h"
 #include "game/data/data_records.h"
 #include "game/model/model_template.h"
@@ -19,8 +20,10 @@ class PrefabItemModel;
 // The models of one category as tiles in a vertical scroll view, in catalogue order, padded
 // with coming-soon placeholders to eight entries, with a native-ad slot after every second
 // entry. A category's tiles are built the first time it is opened and re-shown afterwards.
-class ListModelController : public engine::Component {
+class ListModelController : public engine::Component, public engine::IClickGate {
 public:
+    // Its buttons take no click in the first moment after it appears.
+    bool TakesClicks() const override;
     // Builds one tile (the tile template); the list parents it under the content.
     using TileFactory = std::function<PrefabItemModel&(engine::World&, engine::Transform& content)>;
     // Builds one more placeholder or ad slot when the list runs out of them.
