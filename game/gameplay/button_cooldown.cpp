@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/store/save_store.h"
 #include "game/data/key_save_manager.h"
@@ -79,12 +80,19 @@ void ButtonCooldown::ApplyCooldown() {
     if (RewardedReady()) EndCooldown();
     // Halves go to the even neighbour (7.5 shows 8, 6.5 shows 6).
     cooldownText = std::to_string(int(std::nearbyint(cooldownTimer)));
+    // The label may be the digits and their shadow: every text in it shows the seconds.
     if (engine::GameObject* label = world().Resolve(textCooldown)) {
-        if (auto* t = label->GetComponent<engine::Text>(); t && t->text() != cooldownText) t->SetText(cooldownText);
+        for (engine::Text* t : label->GetComponentsInChildren<engine::Text>(true)) {
+            if (t->text() != cooldownText) t->SetText(cooldownText);
+        }
     }
     if (engine::GameObject* icon = world().Resolve(imageCooldown)) {
         float degrees = cooldownTimer * kIconTurns / cooldownTime * 360.0f;
         icon->transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+        // A filled ring shows the time left.
+        if (auto* image = icon->GetComponent<engine::Image>(); image && cooldownTime > 0) {
+            image->SetFillAmount(cooldownTimer / cooldownTime);
+        }
     }
 }
 

@@ -11,12 +11,13 @@
 namespace game {
 
 // The auto-fill on button: usable only after a cooldown (8 s), shown as seconds left and a
-// spinning icon; a ready rewarded video ends the cooldown at once.
+// spinning ring filled by the time left; a ready rewarded video ends the cooldown at once.
 class ButtonCooldown : public engine::Component {
 public:
     static constexpr float kIconTurns = 5.0f;
 
-    // The spinning icon (turned about its z axis) and the seconds label.
+    // The spinning ring (turned about its z axis, filled by the time left) and the seconds
+    // label (every text under it shows the seconds: the digits and their shadow).
     engine::ObjectId imageCooldown;
     engine::ObjectId textCooldown;
     // The button itself (optional).

@@ -57,6 +57,9 @@ engine::Button& IconButton(engine::World& world, const std::string& name, engine
     auto& bg = AddImage(go, round, glm::vec4(1.0f));
     auto& button = go.AddComponent<engine::Button>();
     button.SetTargetGraphic(&bg);
+    // A button whose look is built by its owner has no icon of its own: an empty sprite would
+    // draw as a solid square over it.
+    if (!icon.valid()) return button;
     engine::GameObject& iconGo = Ui(world, "Icon", go.transform());
     engine::RectTransform::Of(iconGo).Stretch({25, 25}, {-25, -25});
     AddImage(iconGo, icon, kInk).raycastTarget = false;
@@ -109,21 +112,32 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     engine::RectTransform::Of(ready).Stretch({25, 25}, {-25, -25});
     AddImage(ready, engine::LoadSprite(world, "Sprites/UI/auto_fill"), kInk).raycastTarget = false;
     cooldown.GroupImg = ready.id();
+    // The cooldown: a faint track, the time left as a ring filled round, white seconds with a
+    // shadow so they read on the ring and the button alike.
+    const engine::Sprite ringSprite = engine::LoadSprite(world, "Sprites/UI/ring");
+    engine::GameObject& track = Ui(world, "ImageCooldownTrack", onButton.transform());
+    engine::RectTransform::Of(track).Stretch({10, 10}, {-10, -10});
+    AddImage(track, ringSprite, glm::vec4(kInk.r, kInk.g, kInk.b, 0.15f)).raycastTarget = false;
     engine::GameObject& ring = Ui(world, "ImageCooldown", onButton.transform());
-    engine::RectTransform::Of(ring).Stretch({12, 12}, {-12, -12});
-    auto& ringImg = AddImage(ring, engine::Sprite{}, glm::vec4(kFillTint.r, kFillTint.g, kFillTint.b, 0.6f));
+    engine::RectTransform::Of(ring).Stretch({10, 10}, {-10, -10});
+    auto& ringImg = AddImage(ring, ringSprite, kFillTint);
     ringImg.SetType(engine::Image::Type::Filled);
     ringImg.SetFillMethod(engine::Image::FillMethod::Radial360);
-    ringImg.SetFillAmount(0.25f);
+    ringImg.SetFillAmount(1.0f);
     ringImg.raycastTarget = false;
     cooldown.imageCooldown = ring.id();
     engine::GameObject& seconds = Ui(world, "TextCooldown", onButton.transform());
     engine::RectTransform::Of(seconds).Stretch();
-    AddText(seconds, "", 64, engine::TextAnchor::MiddleCenter);
+    engine::GameObject& shadow = Ui(world, "Shadow", seconds.transform());
+    engine::RectTransform::Of(shadow).Stretch({3, -4}, {3, -4});
+    AddText(shadow, "", 64, engine::TextAnchor::MiddleCenter).SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    engine::GameObject& digits = Ui(world, "Digits", seconds.transform());
+    engine::RectTransform::Of(digits).Stretch();
+    AddText(digits, "", 64, engine::TextAnchor::MiddleCenter).SetColor(glm::vec4(1.0f));
     cooldown.textCooldown = seconds.id();
     h.autoFillOn = &cooldown;
     h.autoFillOff = IconButton(world, "BtnAutoFillTestOff", root, {1.0f, 0.0f}, autoFillAt, round,
-                               engine::LoadSprite(world, "Sprites/UI/pause"), false)
+                               engine::LoadSprite(world, "Sprites/UI/stop"), false)
                         .gameObject()
                         .id();
 

@@ -137,6 +137,9 @@ std::vector<Sprite> Draw() {
         Sdf sparks = Union(Star({38, 38}, 11, 4, 4, 1), Star({104, 92}, 10, 4, 4, 1));
         add("auto_fill", Icon(Union(Union(wand, tip), sparks)), 0);
     }
+    // The cooldown ring, filled round as the seconds run, and the stop of a running auto-fill.
+    add("ring", Icon(Subtract(Circle(kMid, 62), Circle(kMid, 50))), 0);
+    add("stop", Icon(RoundRect(kMid, {32, 32}, 10)), 0);
     {
         Sdf body = RoundRect({64, 82}, {34, 28}, 10);
         Sdf shackle = Union(Arc({64, 52}, 20, 11, 0, 180), Union(Segment({44, 52}, {44, 62}, 5.5f), Segment({84, 52}, {84, 62}, 5.5f)));
