@@ -149,10 +149,13 @@ uint64_t HorizontalOrVerticalLayoutGroup::SettingsHash() const {
 
 glm::vec2 HorizontalOrVerticalLayoutGroup::DoPreferred(RectTransform& self, const std::vector<RectTransform*>& kids) {
     int main = vertical_ ? 1 : 0, cross = 1 - main;
+    // A child whose size the group leaves alone takes the room it has, not its picture's size.
+    const bool control[2] = {childControlWidth, childControlHeight};
+    auto size = [&](RectTransform& c, int axis) { return control[axis] ? ChildPreferred(c, axis) : CurrentSize(c, axis); };
     float sum = 0, widest = 0;
     for (RectTransform* c : kids) {
-        sum += ChildPreferred(*c, main);
-        widest = std::max(widest, ChildPreferred(*c, cross));
+        sum += size(*c, main);
+        widest = std::max(widest, size(*c, cross));
     }
     if (!kids.empty()) sum += spacing * float(kids.size() - 1);
     glm::vec2 pad(padding.left + padding.right, padding.top + padding.bottom);

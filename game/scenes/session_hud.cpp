@@ -160,7 +160,10 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     contentRt.SetSizeDelta({ColorBucketController::kScreenWidth, kBarHeight});
     auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 24;
-    row.padding = {30, 30, 35, 35};
+    // The ends leave room for a selected bucket grown to kSelectedScale, so the first and the
+    // last are never cut by the strip's edge.
+    const float grown = kBucketSize * (ItemColorBucket::kSelectedScale - 1.0f) * 0.5f;
+    row.padding = {grown + 16, grown + 16, 35, 35};
     // From the left edge, so the front of the bar is where it starts.
     row.childAlignment = engine::TextAnchor::MiddleLeft;
     auto& fitter = content.AddComponent<engine::ContentSizeFitter>();

@@ -1,5 +1,6 @@
 #include "engine/ui/layout_group.h"
 
+#include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -151,6 +152,26 @@ TEST_F(LayoutGroupTest, FitterSizesContentToItsChildren) {
     t.SetText("Hello again");
     Frame();
     EXPECT_GT(Size(*label.GetComponent<RectTransform>()).x, w * 1.5f);
+}
+
+TEST_F(LayoutGroupTest, ChildrenItLeavesAloneCountAtTheirOwnSizeNotTheirPictures) {
+    // Buckets of 150 showing a 128 px picture: the row must be as long as the buckets it lays
+    // out, or a list scrolling it can never reach the last ones.
+    GameObject& p = Panel();
+    auto& g = p.AddComponent<HorizontalLayoutGroup>();
+    g.padding = {10, 10, 0, 0};
+    g.spacing = 20;
+    auto& f = p.AddComponent<ContentSizeFitter>();
+    f.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Sprite picture;
+    picture.size = {128, 128};
+    for (int i = 0; i < 8; ++i) Child(p, {150, 150}, "b" + std::to_string(i)).gameObject().AddComponent<Image>().SetSprite(picture);
+    Frame();
+    EXPECT_EQ(Size(*p.GetComponent<RectTransform>()).x, 10 + 8 * 150 + 7 * 20 + 10);
+    // A group that sizes its children still asks the picture.
+    g.childControlWidth = true;
+    Frame();
+    EXPECT_EQ(Size(*p.GetComponent<RectTransform>()).x, 10 + 8 * 128 + 7 * 20 + 10);
 }
 
 TEST_F(LayoutGroupTest, ArrangesOnlyWhenSomethingChanged) {

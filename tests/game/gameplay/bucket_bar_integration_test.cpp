@@ -129,5 +129,26 @@ TEST(BucketBarWidth, EightBucketsTakeTheirPreferredWidth) {
     EXPECT_GT(engine::RectTransform::Of(bar.contentSizeFitter->gameObject()).rect().size.x, 1080.0f);
 }
 
+TEST(BucketBarWidth, EveryOneOfEightBucketsFitsInTheRowEvenWhenGrown) {
+    SessionScene scene({{TypeModel::Car, Colours(8)}});
+    scene.Open(TypeModel::Car);
+    scene.Run(0.5);
+    ColorBucketController& bar = *scene.objects.bucketBar.Get();
+    ASSERT_EQ(bar.ActiveCount(), 8);
+    auto row = engine::RectTransform::Of(bar.contentSizeFitter->gameObject()).CanvasCorners();
+    // The strip scrolls as far as the row reaches: each bucket, at its selected size and with
+    // a little air, must lie inside the row, or it is cut or out of reach.
+    const float half = 150.0f * ItemColorBucket::kSelectedScale * 0.5f;
+    const float air = 8.0f;
+    for (auto& h : bar.ColorBucket) {
+        ItemColorBucket* b = h.Get();
+        if (!b || !b->gameObject().activeSelf()) continue;
+        auto c = engine::RectTransform::Of(b->gameObject()).CanvasCorners();
+        float centre = (c[0].x + c[2].x) * 0.5f;
+        EXPECT_GE(centre - half, row[0].x + air) << b->gameObject().name();
+        EXPECT_LE(centre + half, row[2].x - air) << b->gameObject().name();
+    }
+}
+
 }  // namespace
 }  // namespace game::test
