@@ -145,6 +145,9 @@ void ScriptRunner::DoOpen(const Open& open) {
         }
         engine::GameObject* button = host_.world().Resolve(step.button);
         if (!button) throw ScriptFailure{kExitExpectFailed, "open " + name + ": " + step.what + " is gone"};
+        WaitUntilItTakesClicks(device_, *button);
+        button = host_.world().Resolve(step.button);
+        if (!button) throw ScriptFailure{kExitExpectFailed, "open " + name + ": " + step.what + " is gone"};
         PressButton(device_, *button, "open " + name + ": " + step.what);
         // Let the screens change before asking what to tap next, at a person's pace: screens
         // ignore taps that come too soon after the one that brought them up.

@@ -143,6 +143,17 @@ void PressButton(Device& device, engine::GameObject& go, const std::string& labe
     }
 }
 
+void WaitUntilItTakesClicks(Device& device, engine::GameObject& go) {
+    engine::World& world = device.host().world();
+    const engine::ObjectId id = go.id();
+    for (int frame = 0; frame < 60; ++frame) {
+        engine::GameObject* g = world.Resolve(id);
+        auto* gate = g ? g->GetComponentInParent<engine::IClickGate>() : nullptr;
+        if (!gate || gate->TakesClicks()) return;
+        device.RunFrames(1);
+    }
+}
+
 std::string DescribeMissingObject(engine::World& world, const std::string& path) {
     std::string found;
     engine::GameObject* at = nullptr;
