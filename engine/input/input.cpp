@@ -39,6 +39,10 @@ void Input::Feed(const WheelEvent& e) {
     queue_.push_back(Pending{Pending::Kind::Wheel, {}, e, {}});
 }
 
+void Input::Feed(const DropEvent& e) {
+    if (!e.path.empty()) pendingDrops_.push_back(e.path);
+}
+
 void Input::Feed(const KeyEvent& e) {
     if (e.name.empty()) return;
     queue_.push_back(Pending{Pending::Kind::Key, {}, {}, KeyEvent{Lower(e.name), e.down}});
@@ -275,6 +279,8 @@ void Input::PreUpdate() {
     scrollDelta_ = glm::vec2(0.0f);
     down_.clear();
     up_.clear();
+    dropped_ = std::move(pendingDrops_);
+    pendingDrops_.clear();
 
     std::vector<Pending> events;
     events.swap(queue_);

@@ -34,6 +34,8 @@ public:
     void Feed(const PointerEvent& e);
     void Feed(const WheelEvent& e);
     void Feed(const KeyEvent& e);
+    // Empty paths are dropped.
+    void Feed(const DropEvent& e);
     // Lifts everything at once (focus lost, a window that went away): touches end as
     // Canceled next frame and held keys are released.
     void CancelAll();
@@ -75,6 +77,9 @@ public:
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
 
+    // Files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
+
     // Desktop pinch stand-ins; on by default.
     bool pinchEmulation = true;
     // Reference pixels the two wheel fingers move apart per wheel step.
@@ -112,6 +117,7 @@ private:
     int primaryId_ = -1;
 
     std::unordered_set<std::string> held_, down_, up_;
+    std::vector<std::string> pendingDrops_, dropped_;
 
     // ctrl+drag
     glm::vec2 mirrorCenter_{0.0f};

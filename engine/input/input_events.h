@@ -19,6 +19,11 @@ struct WheelEvent {
     glm::vec2 position{0.0f};
 };
 
+// A file dropped on the window (a desktop drag and drop), by its path.
+struct DropEvent {
+    std::string path;
+};
+
 struct KeyEvent {
     std::string name;  // "Escape", "Return", "Left Ctrl", letters as SDL names them
     bool down = true;

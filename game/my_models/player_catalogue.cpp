@@ -6,12 +6,12 @@
 
 namespace game {
 
-void AddPlayerModels(GameSceneSource& source, const std::filesystem::path& saveDir,
-                     engine::ImageStore& images) {
+void ApplyPlayerModels(Catalogue& catalogue, const std::filesystem::path& saveDir) {
+    catalogue.assetCatergory.Catergorys.Remove(TypeCatergory::My_Models);
+    catalogue.configs.Remove(TypeCatergory::My_Models);
     const std::vector<MyModels::Entry> entries = MyModels::List(saveDir);
     if (entries.empty()) return;
     const std::string prefix = std::string(ToString(TypeCatergory::My_Models)) + "/";
-    images.Mount(prefix, MyModels::Root(saveDir));
     DataConfig config;
     for (const MyModels::Entry& e : entries) {
         AssetModel pictures;
@@ -19,9 +19,15 @@ void AddPlayerModels(GameSceneSource& source, const std::filesystem::path& saveD
         pictures.SpriteModelDefault = prefix + e.name + "/default";
         config.AssetModels.Set(RegisterPlayerModel(e.name), pictures);
     }
-    source.catalogue.assetCatergory.Catergorys.Set(TypeCatergory::My_Models,
-                                                   prefix + entries.front().name + "/full");
-    source.catalogue.configs.Set(TypeCatergory::My_Models, std::move(config));
+    catalogue.assetCatergory.Catergorys.Set(TypeCatergory::My_Models, prefix + entries.front().name + "/full");
+    catalogue.configs.Set(TypeCatergory::My_Models, std::move(config));
+}
+
+void AddPlayerModels(GameSceneSource& source, const std::filesystem::path& saveDir,
+                     engine::ImageStore& images) {
+    images.Mount(std::string(ToString(TypeCatergory::My_Models)) + "/", MyModels::Root(saveDir));
+    ApplyPlayerModels(source.catalogue, saveDir);
+    source.refreshCatalogue = [saveDir](Catalogue& catalogue) { ApplyPlayerModels(catalogue, saveDir); };
 
     auto shippedTemplate = source.loadTemplate;
     source.loadTemplate = [shippedTemplate, saveDir](TypeCatergory c,
@@ -40,7 +46,10 @@ void AddPlayerModels(GameSceneSource& source, const std::filesystem::path& saveD
             return std::filesystem::is_regular_file(
                 MyModels::Root(saveDir) / std::string(ToString(m)) / "template.json", ec);
         };
-    engine::Log().info("my models: {} in {}", entries.size(), MyModels::Root(saveDir).string());
+    const size_t count = source.catalogue.configs.Contains(TypeCatergory::My_Models)
+                             ? source.catalogue.Config(TypeCatergory::My_Models).AssetModels.size()
+                             : 0;
+    engine::Log().info("my models: {} in {}", count, MyModels::Root(saveDir).string());
 }
 
 }  // namespace game

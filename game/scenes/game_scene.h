@@ -44,6 +44,9 @@ struct GameSceneSource {
     std::function<std::optional<ModelTemplate>(TypeCatergory, TypeModel)> loadTemplate;
     // A cheap check that a model's template is there; unset: every listed model counts.
     std::function<bool(TypeCatergory, TypeModel)> hasTemplate;
+    // Applied to a copy of `catalogue` each time the screens load it: models the player adds
+    // or removes while the game runs. Unset: the catalogue as it is.
+    std::function<void(Catalogue&)> refreshCatalogue;
     // The game with its screens (catalogue and HUD); without them a model is opened directly.
     bool withScreens = false;
 };

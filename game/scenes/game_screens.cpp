@@ -10,6 +10,8 @@
 #include "game/app/sound_controller.h"
 #include "game/app/welcome_screen_builder.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/my_models/model_drop.h"
+#include "game/my_models/model_removal.h"
 #include "game/scenes/game_scene.h"
 #include "game/app/connectivity_gate_builder.h"
 #include "game/app/rating_prompt_builder.h"
@@ -76,7 +78,11 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     }
 
     auto catalogue = std::make_shared<CatalogueSource>();
-    catalogue->loadCatalogue = [source]() -> std::optional<Catalogue> { return source->catalogue; };
+    catalogue->loadCatalogue = [source]() -> std::optional<Catalogue> {
+        Catalogue c = source->catalogue;
+        if (source->refreshCatalogue) source->refreshCatalogue(c);
+        return c;
+    };
     catalogue->loadTemplate = source->loadTemplate;
     catalogue->hasTemplate = source->hasTemplate;
 
@@ -89,6 +95,7 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     // The reward popup under the rating prompt, which may lie over it.
     BuildRewardPopup(world, hud, session);
     BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -30});
+    if (ListModelController* list = home.ListModelController.Get()) BuildModelRemoval(world, canvas, *list);
     BuildRatingPrompt(world, canvas, hud);
     BuildNotifications(world, canvas);
     // Over everything, so nothing can be played around it.
@@ -96,6 +103,7 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     o.hud = &hud;
     o.selection = &home;
     AddSettingsMenus(world, hud, home);
+    services.AddComponent<ModelDrop>();
     auto& keys = services.AddComponent<KeyboardPlay>();
     keys.bucketBar = o.bucketBar;
     keys.rotate = o.rotate;

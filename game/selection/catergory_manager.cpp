@@ -11,6 +11,12 @@
 namespace game {
 
 void CatergoryManager::SetUp(const AssetCatergory& data) {
+    for (engine::Handle<ItemCatergory>& old : buttons_)
+        if (ItemCatergory* item = old.Get()) {
+            item->gameObject().SetActive(false);  // out of the layout and of name look-ups now
+            world().Destroy(item->gameObject());
+        }
+    buttons_.clear();
     Data = data;
     InitItemCatergory();
 }

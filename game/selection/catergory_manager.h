@@ -25,6 +25,7 @@ public:
     engine::ObjectId UI;
     engine::ObjectId myScrollRect;
 
+    // Builds the buttons; called again (a changed catalogue), it replaces the ones it built.
     void SetUp(const AssetCatergory& data);
     void InitItemCatergory();
     void Show();

@@ -47,6 +47,19 @@ engine::GameObject* ListModelController::EntryAt(std::vector<engine::ObjectId>& 
     return i < list.size() ? world().Resolve(list[i]) : nullptr;
 }
 
+void ListModelController::ForgetCategory(TypeCatergory catergory) {
+    auto tiles = ListPrefabAll.find(catergory);
+    if (tiles == ListPrefabAll.end()) return;
+    for (auto& [model, handle] : tiles->second) {
+        AssetModels.erase(model);
+        if (PrefabItemModel* tile = handle.Get()) {
+            tile->gameObject().SetActive(false);  // out of the layout and of name look-ups now
+            world().Destroy(tile->gameObject());
+        }
+    }
+    ListPrefabAll.erase(tiles);
+}
+
 void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& config, const DataAllModel& record) {
     engine::Transform* content = Content();
     if (!content) {
@@ -112,6 +125,7 @@ void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& c
             if (auto* s = self.Get()) s->OnTileTap(m, pics, true);
         });
         pictures_[model] = pictures;
+        if (onTileBuilt) onTileBuilt(catergory, model, tile);
     }
 
     SetActiveListModel(catergory, true, builtBefore);

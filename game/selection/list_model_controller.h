@@ -46,6 +46,8 @@ public:
     engine::ObjectId myScrollRect;
     engine::ObjectId txtTitle;  // the category's name over the list
     std::shared_ptr<const CatalogueSource> source;
+    // Runs on each tile as it is built (a category's own gestures on its tiles).
+    std::function<void(TypeCatergory, TypeModel, PrefabItemModel&)> onTileBuilt;
 
     // --- state
     std::map<TypeCatergory, OrderedMap<TypeModel, engine::Handle<PrefabItemModel>>> ListPrefabAll;
@@ -59,6 +61,9 @@ public:
     // Builds the category's tiles the first time, re-shows them afterwards; places the
     // placeholders and ad slots.
     void InitModel(TypeCatergory catergory, const DataConfig& config, const DataAllModel& record);
+    // Drops the category's tiles and loaded templates, so the next InitModel builds them from
+    // the catalogue as it is then (models that came or went while the game ran).
+    void ForgetCategory(TypeCatergory catergory);
     void SetActiveListModel(TypeCatergory catergory, bool isActive, bool isShowAdsNative);
     void ShowAdsNative(engine::GameObject& entry);
     // One fresh part entry per part of the model's loaded template, in part order.

@@ -55,6 +55,28 @@ void PopupChooseModelController::SetUp() {
                        recordCreated ? "created" : "loaded");
 }
 
+bool PopupChooseModelController::ReloadCatalogue(game::TypeCatergory changed) {
+    SetUp();
+    if (!IsSelectionShowing() || !catalogueSource || !catalogueSource->loadCatalogue) return false;
+    auto catalogue = catalogueSource->loadCatalogue();
+    if (!catalogue) return false;
+    catalogue_ = std::move(*catalogue);
+    assetCatergory = catalogue_.assetCatergory;
+    world().Get<ProgressRecord>().SetUp(catalogue_);
+    if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
+    game::ListModelController* list = ListModelController.Get();
+    if (!list) return true;
+    list->ForgetCategory(changed);
+    if (list->gameObject().activeSelf() && TypeCatergory == changed) {
+        if (catalogue_.configs.Contains(changed)) {
+            InitModel(changed);
+        } else {
+            ShowCatergory();  // its last model went: the category is gone
+        }
+    }
+    return true;
+}
+
 void PopupChooseModelController::ShowListModel(game::TypeCatergory catergory) {
     if (game::ListModelController* list = ListModelController.Get()) list->Show();
     InitModel(catergory);

@@ -58,6 +58,10 @@ public:
     bool OpenModel(game::TypeCatergory catergory, TypeModel model, std::string* error = nullptr);
     // Loads the catalogue and the record once (the scene's start does it when nothing asked first).
     void SetUp();
+    // Loads the catalogue again and rebuilds what shows it (the record gains entries for new
+    // models and loses those of removed ones; the category's list is rebuilt next time it
+    // opens, or at once when it is on show). Only while no model is played.
+    bool ReloadCatalogue(game::TypeCatergory changed);
 
     // The progress record (owned by the progress record service).
     const DataCatergory& DataProgressModels() const;

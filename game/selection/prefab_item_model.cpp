@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/long_press.h"
 #include "game/selection/process_controller.h"
 #include "game/ui/widget_sync.h"
 
@@ -45,6 +46,9 @@ void PrefabItemModel::ResetUI() {
 }
 
 void PrefabItemModel::OnClick() {
+    // The release of a long press is no tap.
+    if (engine::GameObject* button = world().Resolve(Button))
+        if (auto* hold = button->GetComponent<engine::LongPress>(); hold && hold->TakeLongPressed()) return;
     if (onClick_) onClick_();
 }
 

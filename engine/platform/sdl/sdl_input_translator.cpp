@@ -71,6 +71,14 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, const CanvasMapping& map,
             out.push_back(KeyEvent{name, e.type == SDL_KEYDOWN});
             return true;
         }
+        case SDL_DROPFILE: {
+            // SDL hands the path over: it is ours to free.
+            if (!e.drop.file) return false;
+            std::string path = e.drop.file;
+            SDL_free(e.drop.file);
+            out.push_back(DropEvent{std::move(path)});
+            return true;
+        }
         default:
             return false;
     }

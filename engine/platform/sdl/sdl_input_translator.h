@@ -20,11 +20,11 @@ struct CanvasMapping {
     glm::vec2 ToCanvas(float windowX, float windowY) const;
 };
 
-using InputEvent = std::variant<PointerEvent, WheelEvent, KeyEvent>;
+using InputEvent = std::variant<PointerEvent, WheelEvent, KeyEvent, DropEvent>;
 
 // Turns SDL mouse, wheel, finger and key events into the engine's input events: the left
 // mouse button is pointer 0, each finger its own pointer from 1, Android's back key is
-// Escape. Mouse events that SDL makes up from touches are dropped (the finger already counts).
+// Escape, a file dropped on the window its path. Mouse events that SDL makes up from touches are dropped (the finger already counts).
 class SdlInputTranslator {
 public:
     // Appends what `e` means to `out`; returns false when it is no input event.

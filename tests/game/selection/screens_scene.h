@@ -46,6 +46,8 @@ struct ScreensContent {
     // The rating flag is left as `prepare` leaves it (absent: a first launch); otherwise an
     // absent flag is stored true, as for a player who answered the rating prompt.
     bool freshInstall = false;
+    // Runs on the finished source before the scene is built (models added from elsewhere).
+    std::function<void(engine::World&, GameSceneSource&)> extend;
 };
 
 // The real game scene with its screens, headless, on a 1080x1920 screen (canvas units are

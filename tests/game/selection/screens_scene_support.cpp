@@ -83,6 +83,7 @@ ScreensScene::ScreensScene(ScreensContent content, const std::filesystem::path& 
     };
     source->hasTemplate = [templates](TypeCatergory, TypeModel m) { return templates->count(m) > 0; };
     source->withScreens = true;
+    if (content.extend) content.extend(world, *source);
 
     auto shared = source;
     world.RegisterScene(kGameSceneIndex, [shared, this](engine::World& w) { objects = BuildGameScene(w, shared); });
