@@ -72,6 +72,15 @@ bool AdNetworkCore::Fills() {
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < profile_.fillRate;
 }
 
+AdSurface::FullScreenCard AdNetworkCore::CardFor(AdFormat format, const HouseCreative& creative) const {
+    AdSurface::FullScreenCard card;
+    card.format = format;
+    card.creative = creative;
+    card.closableAfterSeconds = profile_.closableAfterSeconds;
+    card.rewardAfterSeconds = format == AdFormat::Rewarded ? profile_.rewardAfterSeconds : 0;
+    return card;
+}
+
 HouseCreative AdNetworkCore::NextCreative() {
     if (inventory_.empty()) return {};
     return inventory_[nextCreative_++ % inventory_.size()];

@@ -46,6 +46,8 @@ public:
                 std::function<void(const AdError&)> failed);
     // Whether a load gets an ad (the fill rate).
     bool Fills();
+    // A full-screen card of this network's timings; rewarded cards pay after their watch time.
+    AdSurface::FullScreenCard CardFor(AdFormat format, const HouseCreative& creative) const;
     // The next house ad to show; an empty creative when the inventory is empty.
     HouseCreative NextCreative();
     // How `operation` is to go this time, as the fault plan says.

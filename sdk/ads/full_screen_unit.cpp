@@ -96,11 +96,7 @@ void FullScreenUnit::Show() {
         core_.Later([this, error] { signals.displayFailed.Emit(unitId_, error); });
         return;
     }
-    AdSurface::FullScreenCard card;
-    card.format = format_;
-    card.creative = creative_;
-    card.closableAfterSeconds = core_.profile().closableAfterSeconds;
-    card.rewardAfterSeconds = format_ == AdFormat::Rewarded ? core_.profile().rewardAfterSeconds : 0;
+    const AdSurface::FullScreenCard card = core_.CardFor(format_, creative_);
     AdSurface::FullScreenEvents events;
     events.clicked = [this] {
         ++clicks_;

@@ -38,11 +38,7 @@ void SecondFullScreenAd::Show(std::function<void(const Reward&)> onReward) {
         });
         return;
     }
-    AdSurface::FullScreenCard card;
-    card.format = format_;
-    card.creative = creative_;
-    card.closableAfterSeconds = core_.profile().closableAfterSeconds;
-    card.rewardAfterSeconds = format_ == AdFormat::Rewarded ? core_.profile().rewardAfterSeconds : 0;
+    const AdSurface::FullScreenCard card = core_.CardFor(format_, creative_);
     AdSurface::FullScreenEvents events;
     events.clicked = [this] { Fire([this] { if (OnAdClicked) OnAdClicked(); }); };
     std::weak_ptr<bool> alive = alive_;

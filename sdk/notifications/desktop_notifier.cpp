@@ -114,8 +114,8 @@ void DesktopNotifier::Run() {
         if (r < 0) {
             why = "no notification service on the session bus (" + ErrorText(r, error) + ")";
         } else {
-            const char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-            if (sd_bus_message_read(reply, "ssss", &name, &vendor, &version, &spec) >= 0)
+            const char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocolVersion = nullptr;
+            if (sd_bus_message_read(reply, "ssss", &name, &vendor, &version, &protocolVersion) >= 0)
                 server = std::string(name) + " " + vendor + " " + version;
         }
         sd_bus_message_unref(reply);
