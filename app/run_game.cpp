@@ -97,6 +97,7 @@ int RunGame(const AppOptions& options, const PlatformFactory& desktop) {
         }
         world.SendApplicationQuit();
         if (options.stats) std::cout << engine::FormatFrameStats(world.Get<engine::FrameStats>().Summarise());
+        if (ReportUnsavedProgress(world) && code == 0) code = 1;
     }
     return code;
 }

@@ -70,6 +70,7 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
     if (!platform) return s::kExitFailure;
 
     s::RunOutcome outcome;
+    bool unsaved = false;
     {
         // The world goes before the platform: its sounds and GL objects need their devices.
         engine::World world;
@@ -85,7 +86,9 @@ int RunScript(const AppOptions& options, const PlatformFactory& desktop) {
         // However the script ended, the game ends the way it does when the player closes it.
         world.SendApplicationQuit();
         if (options.stats) std::cout << engine::FormatFrameStats(world.Get<engine::FrameStats>().Summarise());
+        unsaved = ReportUnsavedProgress(world);
     }
+    if (outcome.exitCode == s::kExitOk && unsaved) return s::kExitFailure;
     if (outcome.exitCode != s::kExitOk) {
         std::string source;
         for (auto& c : parsed.script) {

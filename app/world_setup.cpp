@@ -11,6 +11,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/store/save_folder.h"
+#include "engine/store/save_store.h"
 #include "game/scenes/game_start.h"
 #include "sdk/haptics/haptics.h"
 #include "game/services/service_setup.h"
@@ -88,6 +89,13 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     SetUpNetwork(world, options);
     const game::GameStartOptions start{options.contentDir, options.saveDir, options.autoplay};
     return game::SetUpGameWorld(world, start, std::cerr);
+}
+
+bool ReportUnsavedProgress(engine::World& world) {
+    const auto problem = world.Get<engine::SaveStore>().writeProblem();
+    if (problem == engine::SaveStore::WriteProblem::None) return false;
+    std::cerr << "marbles: progress could not be saved: " << engine::SaveStore::Describe(problem) << "\n";
+    return true;
 }
 
 }  // namespace app

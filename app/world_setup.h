@@ -21,4 +21,8 @@ std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const 
 // stderr).
 int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform& platform);
 
+// After the game has quit: when its last save did not reach the disk, says why on stderr and
+// returns true (the run then exits non-zero: the player's progress is not all kept).
+bool ReportUnsavedProgress(engine::World& world);
+
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/log/log.h"
 #include "engine/store/sqlite_file.h"
 
@@ -23,6 +26,7 @@ struct BackgroundWriter::Connection {
     std::filesystem::path file;
     sqlite3* db = nullptr;
     Statement upsert;
+    int64_t maxFileSize = 0;
 
     ~Connection() { Close(); }
     void Close() {
@@ -30,6 +34,14 @@ struct BackgroundWriter::Connection {
         if (db) sqlite3_close(db);
         db = nullptr;
         file.clear();
+        maxFileSize = 0;
+    }
+    void Limit(int64_t bytes) {
+        if (bytes == maxFileSize) return;
+        // SQLite's own default cap stands in for "none".
+        const int64_t pages = bytes > 0 ? std::max<int64_t>(1, bytes / 4096) : 1073741823;
+        sqlite3_exec(db, ("PRAGMA max_page_count=" + std::to_string(pages)).c_str(), nullptr, nullptr, nullptr);
+        maxFileSize = bytes;
     }
     bool Open(const std::filesystem::path& to) {
         Close();
@@ -69,7 +81,7 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Write(const std::filesystem::path& file, std::string key, std::string json) {
     {
         std::lock_guard lock(mutex_);
-        pending_ = Job{file, std::move(key), std::move(json)};
+        pending_ = Job{file, std::move(key), std::move(json), maxFileSize_};
         hasPending_ = true;
     }
     changed_.notify_all();
@@ -90,6 +102,16 @@ bool BackgroundWriter::TakeFailure() {
     return failed;
 }
 
+void BackgroundWriter::SetMaxFileSize(int64_t bytes) {
+    std::lock_guard lock(mutex_);
+    maxFileSize_ = bytes;
+}
+
+std::pair<int, int> BackgroundWriter::lastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
 bool BackgroundWriter::busy() const {
     std::lock_guard lock(mutex_);
     return hasPending_ || writing_;
@@ -105,9 +127,16 @@ void BackgroundWriter::Run() {
         writing_ = true;
         lock.unlock();
         const bool ok = WriteJob(job);
+        const std::pair<int, int> error =
+            ok || !connection_->db ? std::pair<int, int>{SQLITE_CANTOPEN, 0}
+                                   : std::pair<int, int>{sqlite3_extended_errcode(connection_->db),
+                                                         sqlite3_system_errno(connection_->db)};
         lock.lock();
         writing_ = false;
-        if (!ok) failed_ = true;
+        if (!ok) {
+            failed_ = true;
+            lastError_ = error;
+        }
         changed_.notify_all();
     }
 }
@@ -115,6 +144,7 @@ void BackgroundWriter::Run() {
 bool BackgroundWriter::WriteJob(const Job& job) {
     Connection& c = *connection_;
     if (c.file != job.file && !c.Open(job.file)) return false;
+    c.Limit(job.maxFileSize);
     std::string text = job.text;
     text.resize(PaddedSize(text.size()), ' ');
     c.upsert.BindText(1, job.key);

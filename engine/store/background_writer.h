@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <thread>
 
 namespace engine::store {
@@ -28,12 +29,18 @@ public:
     bool TakeFailure();
     // A value is handed over and not on disk yet.
     bool busy() const;
+    // Caps the file's size for the writes that follow, as SaveStore::SetMaxFileSize does for
+    // the store's own connection (0: no cap).
+    void SetMaxFileSize(int64_t bytes);
+    // SQLite's extended code and the system errno of the last failed write (0, 0 before one).
+    std::pair<int, int> lastError() const;
 
 private:
     struct Job {
         std::filesystem::path file;
         std::string key;
         std::string text;
+        int64_t maxFileSize = 0;
     };
     void Run();
     bool WriteJob(const Job& job);
@@ -44,6 +51,8 @@ private:
     bool hasPending_ = false;
     bool writing_ = false;
     bool failed_ = false;
+    int64_t maxFileSize_ = 0;
+    std::pair<int, int> lastError_{0, 0};
     bool stop_ = false;
     // Owned by the writer thread.
     struct Connection;

@@ -1,5 +1,10 @@
 #include "engine/store/save_store.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include <sqlite3.h>
@@ -9,6 +14,7 @@
 
 namespace engine {
 
+namespace fs = std::filesystem;
 using store::Statement;
 using store::StoredType;
 using store::StoredTypeName;
@@ -36,7 +42,49 @@ struct RawRow {
     std::string text;
 };
 
+// Why a store file could not be made or opened in `folder`, as the player is told it.
+SaveStore::WriteProblem WhyFolderTakesNoStore(const fs::path& folder) {
+    struct statvfs fsInfo {};
+    if (::access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES)) return SaveStore::WriteProblem::ReadOnly;
+    if (::statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail == 0) return SaveStore::WriteProblem::DiskFull;
+    return SaveStore::WriteProblem::Other;
+}
+
 }  // namespace
+
+const char* SaveStore::Describe(WriteProblem problem) {
+    switch (problem) {
+        case WriteProblem::None: return "";
+        case WriteProblem::DiskFull: return "the disk is full";
+        case WriteProblem::ReadOnly: return "the save folder is read-only";
+        case WriteProblem::Other: return "the save file cannot be written";
+    }
+    return "";
+}
+
+void SaveStore::NoteWrite(bool ok) {
+    if (ok) {
+        lastWrite_ = WriteProblem::None;
+        return;
+    }
+    sqlite3* db = kv_.db();
+    lastWrite_ = ClassifyWriteError(db ? sqlite3_extended_errcode(db) : SQLITE_ERROR, db ? sqlite3_system_errno(db) : 0);
+}
+
+SaveStore::WriteProblem SaveStore::ClassifyWriteError(int sqliteExtended, int sysErrno) {
+    const int rc = sqliteExtended & 0xff;
+    if (rc == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) return WriteProblem::DiskFull;
+    if (rc == SQLITE_READONLY || sysErrno == EROFS || sysErrno == EACCES) return WriteProblem::ReadOnly;
+    return WriteProblem::Other;
+}
+
+bool SaveStore::SetMaxFileSize(int64_t bytes) {
+    if (!kv_.isFile()) return false;
+    const int64_t pages = std::max<int64_t>(1, bytes / 4096);
+    if (!kv_.Exec(("PRAGMA max_page_count=" + std::to_string(pages)).c_str())) return false;
+    maxFileSize_ = bytes;
+    return true;
+}
 
 SaveStore::SaveStore(World& world) : Subsystem(world), kv_(kLabel, kSaveStoreAppId) {
     if (kv_.OpenMemory()) Prepare();
@@ -89,8 +137,10 @@ bool SaveStore::Open(const std::filesystem::path& file) {
     DropStatements();
 
     bool onDisk = kv_.OpenFile(file) && Prepare();
+    openProblem_ = lastWrite_ = reported_ = WriteProblem::None;
     if (!onDisk) {
         Log().error("{}: '{}' cannot be used; keeping values in memory only", kLabel, file.string());
+        openProblem_ = WhyFolderTakesNoStore(file.parent_path().empty() ? fs::path(".") : file.parent_path());
         if (!kv_.OpenMemory() || !Prepare()) return false;
     }
     if (!carried.empty()) {
@@ -234,6 +284,8 @@ bool SaveStore::SaveValue(const std::string& key, StoredType type, const void* v
     }
     int rc = upsert_.Step();
     upsert_.Reset();
+    // Inside a batch the commit says whether it reached the disk.
+    if (batchDepth_ == 0 || rc != SQLITE_DONE) NoteWrite(rc == SQLITE_DONE);
     if (rc != SQLITE_DONE) {
         Log().error("{}: cannot save '{}': {}", kLabel, key, kv_.LastError());
         if (batchDepth_ > 0) batchFailed_ = true;
@@ -310,6 +362,7 @@ void SaveStore::End() {
         FrameStats::Span span(world(), "store write");
         int rc = commit_.Step();
         commit_.Reset();
+        NoteWrite(rc == SQLITE_DONE);
         if (rc == SQLITE_DONE) return;
         Log().error("{}: cannot commit a batch: {}", kLabel, kv_.LastError());
     } else {

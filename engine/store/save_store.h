@@ -21,6 +21,10 @@ namespace engine {
 // "<name>.corrupt-<timestamp>" with one log line, and a fresh store takes its place.
 class SaveStore : public Subsystem {
 public:
+    // Why values are not reaching the disk, for the player and for the exit code.
+    enum class WriteProblem { None, DiskFull, ReadOnly, Other };
+    static const char* Describe(WriteProblem problem);
+
     using Value = std::variant<bool, int, float, std::string, Document>;
     template <class T>
     static constexpr bool kStorable = std::is_same_v<T, bool> || std::is_same_v<T, int> ||
@@ -42,6 +46,23 @@ public:
     const std::filesystem::path& file() const { return kv_.file(); }
     // Set when Open found an unusable file and moved it aside.
     const std::optional<std::filesystem::path>& movedAside() const { return kv_.movedAside(); }
+
+    // None while every write reaches the file. After a failed write, what went wrong until a
+    // later write of the same writer succeeds (this store's own, or one made elsewhere and
+    // reported); after an Open that fell back to memory, why, for the whole run.
+    WriteProblem writeProblem() const {
+        if (openProblem_ != WriteProblem::None) return openProblem_;
+        return reported_ != WriteProblem::None ? reported_ : lastWrite_;
+    }
+    // Caps the file's size (a quota; tests fill the "disk" with it). False when not on disk.
+    // Writers on connections of their own apply maxFileSize() too.
+    bool SetMaxFileSize(int64_t bytes);
+    int64_t maxFileSize() const { return maxFileSize_; }
+    // What a failed write's SQLite extended code and system errno mean for the player.
+    static WriteProblem ClassifyWriteError(int sqliteExtended, int sysErrno);
+    // The outcome of a write of this store's file made elsewhere (a background writer); a
+    // small value saved here meanwhile does not hide that writer's failure.
+    void ReportWrite(WriteProblem problem) { reported_ = problem; }
 
     bool Exists(const std::string& key) const;
 
@@ -113,6 +134,12 @@ private:
     store::KvFile kv_;
     mutable store::Statement select_, exists_, keys_;
     store::Statement upsert_, remove_, begin_, commit_, rollback_;
+    void NoteWrite(bool ok);
+
+    WriteProblem openProblem_ = WriteProblem::None;
+    WriteProblem lastWrite_ = WriteProblem::None;
+    WriteProblem reported_ = WriteProblem::None;
+    int64_t maxFileSize_ = 0;
     int batchDepth_ = 0;
     bool batchFailed_ = false;
     std::string scratch_;

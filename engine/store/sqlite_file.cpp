@@ -258,11 +258,17 @@ bool KvFile::CreateFresh(const fs::path& file) {
     }
     if (!ok) Log().error("{}: cannot create '{}': {}", label_, tmp.string(), db ? sqlite3_errmsg(db) : "?");
     if (db) sqlite3_close_v2(db);
-    if (!ok) return false;
+    if (!ok) {
+        // A half-made store (a full disk) is of no use to anyone; leave nothing behind.
+        for (const char* s : {"", "-wal", "-shm", "-journal"}) fs::remove(WithSuffix(tmp, s), ec);
+        return false;
+    }
     SyncPath(tmp, false);
     fs::rename(tmp, file, ec);
     if (ec) {
         Log().error("{}: cannot create '{}': {}", label_, file.string(), ec.message());
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
         return false;
     }
     SyncPath(file.parent_path().empty() ? fs::path(".") : file.parent_path(), true);

@@ -41,7 +41,7 @@ std::filesystem::path LastGoodRecord::FileFor(const engine::SaveStore& store) {
     return store.file().parent_path() / kFileName;
 }
 
-void LastGoodRecord::Offer(const engine::SaveStore& store, const DataCatergory& record) {
+void LastGoodRecord::Offer(const engine::SaveStore& store, const DataCatergory& record, std::string_view text) {
     const std::filesystem::path file = FileFor(store);
     if (file.empty()) return;
     const int64_t now = world().wallClock().NowUnixSeconds();
@@ -49,7 +49,8 @@ void LastGoodRecord::Offer(const engine::SaveStore& store, const DataCatergory& 
     const bool due = file != lastFile_ || now - lastWrite_ >= kInterval || done > doneAtLastWrite_;
     if (!due) return;
     std::string why;
-    if (!engine::WriteFileReplacing(file, ToJson(record).dump() + "\n", &why)) {
+    const std::string written = text.empty() ? ToJson(record).dump() : std::string(text);
+    if (!engine::WriteFileReplacing(file, written + "\n", &why)) {
         engine::Log().warn("progress record: the spare copy was not written: {}", why);
         return;
     }

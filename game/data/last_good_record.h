@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/subsystem.h"
 #include "engine/store/save_store.h"
@@ -19,8 +20,11 @@ public:
 
     explicit LastGoodRecord(engine::World& world) : engine::Subsystem(world) {}
 
-    // Called after the record was saved in `store`; nothing when the store is in memory.
-    void Offer(const engine::SaveStore& store, const DataCatergory& record);
+    // Called each time the record is handed to `store` for writing; nothing when the store is
+    // in memory. The copy is of the record in memory, so a store write that fails still
+    // leaves it current.
+    // `text` is the record's JSON when the caller has it already.
+    void Offer(const engine::SaveStore& store, const DataCatergory& record, std::string_view text = {});
 
     struct Copy {
         DataCatergory record;

@@ -1,8 +1,11 @@
 #include "game/data/progress_record.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
+#include "game/data/last_good_record.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/record_json.h"
 #include "game/data/record_setup.h"
@@ -103,7 +106,24 @@ void ProgressRecord::WriteNow() {
 }
 
 void ProgressRecord::Flush() {
-    if (!writer_.Flush()) dirty_ = true;
+    const bool ok = writer_.Flush();
+    if (!ok) dirty_ = true;
+    // With no write in flight there is no news: a failure already seen stays shown.
+    if (awaiting_) NoteOutcome(ok);
+}
+
+void ProgressRecord::NoteOutcome(bool ok) {
+    awaiting_ = false;
+    failedWrites_ = ok ? 0 : failedWrites_ + 1;
+    const auto [code, sys] = writer_.lastError();
+    world().Get<engine::SaveStore>().ReportWrite(ok ? engine::SaveStore::WriteProblem::None
+                                                    : engine::SaveStore::ClassifyWriteError(code, sys));
+}
+
+double ProgressRecord::retryInterval() const {
+    double interval = kWriteInterval;
+    for (int i = 0; i < failedWrites_ && interval < kMaxRetryInterval; ++i) interval *= 2;
+    return std::min(interval, kMaxRetryInterval);
 }
 
 void ProgressRecord::Write(bool wait) {
@@ -114,16 +134,26 @@ void ProgressRecord::Write(bool wait) {
     if (!store.isOpenOnDisk()) {
         // A store in memory has no disk to wait for.
         dirty_ = !ProgressRecordStore::Save(store, record_);
+        failedWrites_ = dirty_ ? failedWrites_ + 1 : 0;
         return;
     }
-    writer_.Write(store.file(), KeySaveManager::KeyDataProgressModels, text_.Text(record_));
-    // A failed write stays pending and is tried again after the interval: nothing is dropped.
+    std::string text = text_.Text(record_);
+    writer_.SetMaxFileSize(store.maxFileSize());
+    writer_.Write(store.file(), KeySaveManager::KeyDataProgressModels, text);
+    awaiting_ = true;
+    world().Get<LastGoodRecord>().Offer(store, record_, text);
+    // A failed write stays pending and is tried again, less and less often while it keeps
+    // failing (a full disk is not freed in a second): nothing is dropped.
     if (wait) Flush();
 }
 
 void ProgressRecord::PostUpdate() {
-    if (writer_.TakeFailure()) dirty_ = true;
-    if (dirty_ && world().clock().unscaledTime() - lastWrite_ >= kWriteInterval) Write(/*wait=*/false);
+    if (awaiting_ && !writer_.busy()) {
+        const bool failed = writer_.TakeFailure();
+        if (failed) dirty_ = true;
+        NoteOutcome(!failed);
+    }
+    if (dirty_ && world().clock().unscaledTime() - lastWrite_ >= retryInterval()) Write(/*wait=*/false);
 }
 
 }  // namespace game

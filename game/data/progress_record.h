@@ -24,6 +24,8 @@ namespace game {
 class ProgressRecord : public engine::Subsystem {
 public:
     static constexpr double kWriteInterval = 2.0;
+    // A write that failed is retried after twice the last wait, up to this.
+    static constexpr double kMaxRetryInterval = 60.0;
 
     explicit ProgressRecord(engine::World& world);
 
@@ -61,6 +63,8 @@ public:
     int writes() const { return writes_; }
     // Real time of the last write (very negative before the first).
     double lastWriteTime() const { return lastWrite_; }
+    // How long after the last write a pending change is written (longer after failures).
+    double retryInterval() const;
 
     void PostUpdate() override;
 
@@ -72,6 +76,8 @@ private:
         text_.Invalidate(openCatergory_, openModel_);
     }
     void Write(bool wait);
+    // Tells the store how the last write went, for the banner and the exit code.
+    void NoteOutcome(bool ok);
 
     DataCatergory record_;
     ProgressRecordStore::SetUpResult setUpResult_;
@@ -82,6 +88,8 @@ private:
     bool dirty_ = false;
     double lastWrite_ = -1e300;
     int writes_ = 0;
+    int failedWrites_ = 0;  // in a row
+    bool awaiting_ = false;  // a write handed to the writer has no outcome yet
     RecordTextCache text_;
     engine::store::BackgroundWriter writer_;
 };

@@ -25,6 +25,7 @@
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/services/bootstrapper_3rd.h"
 #include "game/services/services.h"
+#include "game/ui/save_problem_banner.h"
 
 namespace game {
 
@@ -98,9 +99,10 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
     }
 
     const std::filesystem::path file = std::filesystem::path(options.saveDir) / kSaveFileName;
-    if (!world.Get<engine::SaveStore>().Open(file)) {
-        err << "marbles: cannot use the save file " << file.string() << "\n";
-        return 1;
+    if (auto& store = world.Get<engine::SaveStore>(); !store.Open(file)) {
+        // The game still plays, in memory; the player is told nothing will be kept.
+        err << "marbles: cannot use the save file " << file.string() << " ("
+            << engine::SaveStore::Describe(store.writeProblem()) << "); progress is kept in memory only\n";
     }
     // The preference store lives beside the save store; one it cannot use leaves the game
     // running with preferences in memory.
@@ -113,6 +115,7 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
     if (auto* surface = world.FindObjectOfType<HouseAdSurface>(true)) {
         surface->openModel = [&world, source](const std::string& target) { OpenPromotedModel(world, *source, target); };
     }
+    CreateSaveProblemBanner(world);
     world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
     world.Get<GameStartState>();
     if (!ref) return 0;

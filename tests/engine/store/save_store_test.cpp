@@ -1,5 +1,6 @@
 #include "engine/store/save_store.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -201,9 +202,50 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedKeepsTheStoreInMemory) {
     LogCapture log;
     EXPECT_FALSE(store.Open(dir_.path() / "blocker" / "save.db"));
     EXPECT_FALSE(store.isOpenOnDisk());
+    EXPECT_EQ(store.writeProblem(), SaveStore::WriteProblem::Other) << "nothing will be kept, and that is said";
     EXPECT_GE(log.Count("cannot"), 1u);
     store.Save("Coin", 3);
     EXPECT_EQ(store.Load("Coin", 0), 3);
+}
+
+TEST_F(SaveStoreTest, AWriteThatDoesNotFitSaysTheDiskIsFullUntilAWriteSucceeds) {
+    World world;
+    auto& store = OpenStore(world);
+    store.Save("Coin", 1);
+    EXPECT_EQ(store.writeProblem(), SaveStore::WriteProblem::None);
+    ASSERT_TRUE(store.SetMaxFileSize(int64_t(fs::file_size(file_))));
+    LogCapture log;
+    store.Save("Big", std::string(64 * 1024, 'x'));
+    EXPECT_EQ(store.writeProblem(), SaveStore::WriteProblem::DiskFull);
+    EXPECT_FALSE(store.Exists("Big"));
+    {
+        // A batch that cannot commit says so too, and keeps nothing of what it held.
+        SaveStore::Batch batch(store);
+        store.Save("Coin", 2);
+        store.Save("Big", std::string(64 * 1024, 'y'));
+    }
+    EXPECT_EQ(store.writeProblem(), SaveStore::WriteProblem::DiskFull);
+    EXPECT_EQ(store.Load("Coin", 0), 1);
+    ASSERT_TRUE(store.SetMaxFileSize(int64_t(1) << 30));
+    store.Save("Coin", 3);
+    EXPECT_EQ(store.writeProblem(), SaveStore::WriteProblem::None);
+}
+
+TEST(SaveStoreWriteProblem, FailuresAreToldByWhatTheyMeanForThePlayer) {
+    using P = SaveStore::WriteProblem;
+    const struct {
+        int sqlite, sys;
+        P want;
+    } cases[] = {
+        {SQLITE_FULL, 0, P::DiskFull},          {SQLITE_IOERR_WRITE, ENOSPC, P::DiskFull},
+        {SQLITE_IOERR_FSYNC, EDQUOT, P::DiskFull}, {SQLITE_READONLY, 0, P::ReadOnly},
+        {SQLITE_IOERR_WRITE, EROFS, P::ReadOnly}, {SQLITE_CANTOPEN, EACCES, P::ReadOnly},
+        {SQLITE_IOERR_WRITE, EIO, P::Other},     {SQLITE_CANTOPEN, 0, P::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveStore::ClassifyWriteError(c.sqlite, c.sys), c.want) << c.sqlite << " errno " << c.sys;
+    EXPECT_STREQ(SaveStore::Describe(P::DiskFull), "the disk is full");
+    EXPECT_STREQ(SaveStore::Describe(P::ReadOnly), "the save folder is read-only");
 }
 
 TEST_F(SaveStoreTest, AFileLockedByAnotherProgramIsLeftAloneAndTheStoreStaysInMemory) {
