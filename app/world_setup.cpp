@@ -1,5 +1,6 @@
 #include "app/world_setup.h"
 
+#include <cctype>
 #include <iostream>
 
 #include "engine/audio/audio.h"
@@ -39,6 +40,20 @@ void SetUpNetwork(engine::World& world, const AppOptions& options) {
     }
 }
 
+// A person is looking at the window. Scripted, timed and --exit-when-done runs belong to
+// tools and tests, which must never wait on a dialog.
+bool SomeoneWatches(const AppOptions& options) {
+    return !options.headless && options.script.empty() && options.frames <= 0 && !options.exitWhenDone;
+}
+
+// stderr always; a dialog as well when someone watches a window, who may never see a terminal.
+void TellWhyNotStarted(const AppOptions& options, engine::Platform& platform, std::string why) {
+    std::cerr << "marbles: " << why << "\n";
+    if (!SomeoneWatches(options) || why.empty()) return;
+    why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+    platform.ShowErrorDialog("Marbles cannot start", why + ".");
+}
+
 }  // namespace
 
 std::unique_ptr<engine::Platform> OpenPlatform(const AppOptions& options, const PlatformFactory& desktop) {
@@ -67,7 +82,7 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
     // other's progress with what they hold in memory.
     std::string why;
     if (!world.Get<engine::SaveFolder>().Acquire(options.saveDir, &why)) {
-        std::cerr << "marbles: " << why << "\n";
+        TellWhyNotStarted(options, platform, why);
         return 1;
     }
     if (options.seed) world.random().Seed(*options.seed);

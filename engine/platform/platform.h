@@ -60,6 +60,11 @@ public:
         return false;
     }
 
+    // Tells the player something that stops the game, in a window of its own, and returns when
+    // it is dismissed; false where there is nothing to show it on (the caller has said it on
+    // stderr already).
+    virtual bool ShowErrorDialog(const std::string& title, const std::string& text) { return false; }
+
     virtual std::string Describe() const = 0;
 
     // The window on the desktop; platforms without one have nothing to place.

@@ -367,4 +367,9 @@ bool SdlPlatform::OpenUrl(const std::string& url, std::string* error) {
     return false;
 }
 
+bool SdlPlatform::ShowErrorDialog(const std::string& title, const std::string& text) {
+    // No parent: the game window is not shown before its first frame.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace engine

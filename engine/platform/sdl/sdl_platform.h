@@ -31,6 +31,7 @@ public:
     std::unique_ptr<AudioBackend> CreateAudioBackend() override;
     std::unique_ptr<Rumble> CreateRumble() override;
     bool OpenUrl(const std::string& url, std::string* error) override;
+    bool ShowErrorDialog(const std::string& title, const std::string& text) override;
     std::string Describe() const override;
 
     // Sets the window's size (tools and tests; players drag the window's edges).
