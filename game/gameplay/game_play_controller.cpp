@@ -9,12 +9,10 @@
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "engine/tween/tweens.h"
-#include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
 #include "game/data/progress_record.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
-#include "game/gameplay/forgiving_tap.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/gameplay/session_input.h"
@@ -77,7 +75,7 @@ void GamePlayController::OnEnable() {
 }
 
 void GamePlayController::Start() {
-    if (!TutorialDone()) SetObjectActive(tut_Hand_Click, true);
+    tutorial_.Begin();
 }
 
 void GamePlayController::Update() {
@@ -254,12 +252,7 @@ void GamePlayController::SetPartChoose(int Index) {
     if (!part) return;
     part->SetPartChoose();
 
-    if (NumberMarblesInBucket > 3) {
-        ChageTuTRotateToOriginalPosition();
-        ChageTuTRotate();
-    } else {
-        NumberMarblesInBucket = 5;
-    }
+    tutorial_.PartChanged(NumberMarblesInBucket);
 
     if (auto* rig = _cameraFollow.Get()) {
         glm::vec3 middle = mc->GetPositionMiddleModelShow(part->resetVector3);
@@ -324,101 +317,6 @@ void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
 int GamePlayController::TouchCount() const { return SessionInput::TouchCount(world()); }
 
 bool GamePlayController::IsFingerOnScreen() const { return SessionInput::TouchCount(world()) >= 1; }
-
-void GamePlayController::AutoFillColorMask() {
-    ModelController* mc = model.Get();
-    if (auto* home = PopupChooseModelController.Get(); home && home->IsSelectionShowing()) return;
-    if (isPause || !mc || mc->isDone || isPopupNext || isTest_) return;
-    if (!Services::Of(world()).ads().CheckInternet()) return;
-
-    if (!SessionInput::PrimaryPressed(world())) {
-        isVibration = true;
-        // Lifting the finger ends a hold: nothing stays armed for the next press.
-        isAutoFill = false;
-        return;
-    }
-    // A press that began on a HUD control is the control's, not the model's.
-    if (auto* area = InputController.Get(); area && !area->IsPressed()) return;
-
-    ItemColorBucket* bucket = SelectedBucket();
-    engine::Camera* cam = ViewCamera();
-    std::optional<engine::RaycastHit> hit;
-    if (cam) {
-        engine::Ray ray = cam->ScreenPointToRay(SessionInput::PointerPosition(world()));
-        hit = world().Get<engine::Physics>().Raycast(ray, kRayLength, mask);
-    }
-    if (hit && TouchCount() == 1) {
-        MarbleHit mh = FindMarble(world(), *hit);
-        // Only the current part is coloured: a marble of another part with the same id must
-        // never be claimed in its place.
-        if (!mh.marble || mh.part != CurrentPart() || mh.marble->isFillColor || !bucket ||
-            mh.marble->Number != bucket->Number)
-            return;
-        if (isVibration) {
-            if (SessionFeedback& fb = Services::Of(world()).feedback(); fb.isVibrationOn()) {
-                isVibration = false;
-                fb.PlayHaptic(HapticPreset::MediumImpact);
-            }
-        }
-        ClaimByTouch(*mh.part, *mh.marble);
-        return;
-    }
-    if (isAutoFill) StartRoutine(FillColorAuto(false));
-}
-
-engine::Camera* GamePlayController::ViewCamera() const {
-    auto* rig = _cameraFollow.Get();
-    return rig && rig->Camera.Get() ? rig->Camera.Get() : engine::Camera::main();
-}
-
-void GamePlayController::ClaimByTouch(PartTheModel& part, Marbles& marble) {
-    part.UnOnClickMarble(marble.Id);
-    ++touchClaims_;
-    InitMaskColor(part, marble);
-}
-
-bool GamePlayController::ColourNearTap(glm::vec2 screenPoint) {
-    ModelController* mc = model.Get();
-    if (isPause || !mc || mc->isDone || isPopupNext) return false;
-    if (!world().Get<engine::SaveStore>().Load<bool>(SaveKeys::ForgivingTaps, SaveDefaults::ForgivingTaps)) return false;
-    PartTheModel* part = CurrentPart();
-    ItemColorBucket* bucket = SelectedBucket();
-    engine::Camera* cam = ViewCamera();
-    if (!part || !bucket || !cam) return false;
-    const float pixelScale = world().Has<engine::Input>() ? world().Get<engine::Input>().pixelScale() : 1.0f;
-    Marbles* marble = ForgivingTap::Pick(world(), *cam, *part, bucket->Number, screenPoint,
-                                         ForgivingTap::kRadius * pixelScale, mask, kRayLength);
-    if (!marble) return false;
-    ClaimByTouch(*part, *marble);
-    return true;
-}
-
-engine::Routine GamePlayController::FillColorAuto(bool isClick) {
-    return FillColorAutoRoutine(engine::Handle<GamePlayController>(this), isClick);
-}
-
-engine::Routine GamePlayController::FillColorAutoRoutine(engine::Handle<GamePlayController> self, bool isClick) {
-    GamePlayController* s = self.Get();
-    if (!s) co_return;
-    if (!s->isAutoFill && !isClick) co_return;
-    s->isAutoFill = false;
-    PartTheModel* part = s->CurrentPart();
-    ItemColorBucket* bucket = s->SelectedBucket();
-    if (!part || !bucket || part->quantityMarblesUncolor <= 0) co_return;
-    Marbles* marble = bucket->NextUnclaimed(*part);
-    if (!marble) co_return;
-    part->UnOnClickMarble(marble->Id);
-    s->InitMaskColor(*part, *marble);
-    const double wait = s->isTest_ ? s->timeDelayFill : kDefaultTimeDelayFill;
-    co_await engine::WaitSeconds{wait};
-    s = self.Get();
-    if (!s) co_return;
-    if ((s->IsFingerOnScreen() && !isClick) || s->isTest_) s->isAutoFill = true;
-}
-
-void GamePlayController::OnClickFillColor() {
-    if (TouchCount() == 1 || isTest_) isAutoFill = true;
-}
 
 // ---------------------------------------------------------------- auto-fill buttons
 
@@ -520,36 +418,6 @@ void GamePlayController::RessetModel() {
 void GamePlayController::UnLock() {
     SetObjectActive(bloeckPanel, false);
     isPause = false;
-}
-
-// ---------------------------------------------------------------- tutorial
-
-bool GamePlayController::TutorialDone() const {
-    return world().Get<engine::SaveStore>().Load<bool>(KeySaveManager::KeyTut, SaveDefaults::KeyTut);
-}
-
-void GamePlayController::ChageTuTRotate() {
-    if (TutorialDone()) return;
-    if (IsObjectActive(tut_Hand_Click)) {
-        SetObjectActive(tut_Hand_Click, false);
-        SetObjectActive(tut_Hand_Rotate, true);
-    }
-}
-
-void GamePlayController::ChageTuTRotateToOriginalPosition() {
-    if (TutorialDone()) return;
-    if (IsObjectActive(tut_Hand_Rotate)) {
-        SetObjectActive(tut_Hand_Rotate, false);
-        world().Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
-    }
-}
-
-void GamePlayController::EndTuT() {
-    if (TutorialDone()) return;
-    if (IsObjectActive(tut_Button_Autofill)) {
-        SetObjectActive(tut_Button_Autofill, false);
-        world().Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
-    }
 }
 
 // ---------------------------------------------------------------- completion

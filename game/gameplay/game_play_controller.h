@@ -17,6 +17,8 @@
 #include "game/gameplay/model_pictures_receiver.h"
 #include "game/gameplay/reward_popup.h"
 #include "game/gameplay/seam_ref.h"
+#include "game/gameplay/touch_colouring.h"
+#include "game/gameplay/tutorial_hints.h"
 #include "game/gameplay/win_display.h"
 #include "game/model/colored_marbles.h"
 #include "game/model/model_session_hooks.h"
@@ -54,8 +56,8 @@ public:
     static constexpr float kViewResetSeconds = 1.0f;
     static constexpr float kDefaultFieldOfView = 60.0f;
     static constexpr double kWinDelaySeconds = 0.5;
-    static constexpr float kRayLength = 100.0f;
-    static constexpr float kDefaultTimeDelayFill = 0.025f;
+    static constexpr float kRayLength = TouchColouring::kRayLength;
+    static constexpr float kDefaultTimeDelayFill = TouchColouring::kDefaultTimeDelayFill;
 
     // --- scene
     // The catalogue screen, when the game has its screens: its tiles follow the session.
@@ -130,20 +132,23 @@ public:
     // Pointer down / up on an interface element bound to pause colouring while pressed.
     void OnDownClick() { isPause = true; }
     void OnUpClick() { UnLock(); }
-    void ChageTuTRotate();
-    void ChageTuTRotateToOriginalPosition();
-    void EndTuT();
+    // Tutorial steps (see TutorialHints).
+    void ChageTuTRotate() { tutorial_.Tapped(); }
+    void ChageTuTRotateToOriginalPosition() { tutorial_.Turned(); }
+    void EndTuT() { tutorial_.AutoFillHintClosed(); }
     void SaveDataUser();
     void UpdateAmountGoldReceived(int goldInPart) { AmountGoldReceived += goldInPart; }
 
     // Per-frame touch colouring.
-    void AutoFillColorMask();
+    void AutoFillColorMask() { touch_.Frame(); }
     // A tap at `screenPoint` that coloured nothing under the finger: colours the marble of the
     // selected colour it just missed, when forgiving taps are on. True when it coloured one.
-    bool ColourNearTap(glm::vec2 screenPoint);
+    bool ColourNearTap(glm::vec2 screenPoint) { return touch_.ColourNearTap(screenPoint); }
     // One fill step: claims the next uncoloured marble of the selected colour, then waits.
-    engine::Routine FillColorAuto(bool isClick);
-    void OnClickFillColor();
+    engine::Routine FillColorAuto(bool isClick) { return touch_.FillStep(isClick); }
+    void OnClickFillColor() { touch_.ArmHold(); }
+    // Colouring by touch: taps, holds, drags and fill steps.
+    TouchColouring& touchColouring() { return touch_; }
     // Auto-fill on (the on button's action) and off (the off button).
     void OnClickButtonAutofill();
     void OnClickBtnAutoFillTestOff();
@@ -153,10 +158,10 @@ public:
     // The part being coloured, or null.
     PartTheModel* CurrentPart() const;
     ItemColorBucket* SelectedBucket() const;
-    bool TutorialDone() const;
+    bool TutorialDone() const { return tutorial_.Done(); }
     int TouchCount() const;
     // Marbles claimed by a finger on them (not by fill steps) since the session was created.
-    int touchClaims() const { return touchClaims_; }
+    int touchClaims() const { return touch_.Claims(); }
     // Falling marbles thrown and not yet back in the pool.
     int FallingMarblesInFlight() const { return falling_.InFlight(); }
     // The win view of this session's model is up (the completion ran, or it opened done).
@@ -189,7 +194,6 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    static engine::Routine FillColorAutoRoutine(engine::Handle<GamePlayController> self, bool isClick);
     static engine::Routine DoneGameRoutine(engine::Handle<GamePlayController> self);
 
     void SetObjectActive(engine::ObjectId id, bool active);
@@ -199,17 +203,15 @@ private:
     // Fits the camera rig's offset to the model's size.
     void FrameModel(ModelController& mc);
     ProgressRecord& records() const;
-    engine::Camera* ViewCamera() const;
-    // A finger claimed this marble of the current part: it is coloured by a falling marble.
-    void ClaimByTouch(PartTheModel& part, Marbles& marble);
     void TweenFieldOfView(float to, float seconds);
 
     bool isTest_ = false;
     bool winShown_ = false;
     engine::Signal<>::Connection offClick_;
-    int touchClaims_ = 0;
     std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
     FallingMarbles falling_{*this};
+    TouchColouring touch_{*this};
+    TutorialHints tutorial_{*this, tut_Hand_Click, tut_Hand_Rotate, tut_Button_Autofill};
 };
 
 }  // namespace game

@@ -116,11 +116,7 @@ void InputController::OnClick(int pointerId) {
     if (!s || !isClick || s->isTest()) return;
     // Every tap moves the tutorial on, also one that coloured the marble under the finger.
     if (SessionInput::TouchCount(world()) == 1) s->ChageTuTRotate();
-    // A tap that coloured the marble under the finger has done its work.
-    if (s->touchClaims() != lastReleaseClaims_) return;
-    // A tap just beside a marble of the colour counts as one on it.
-    if (s->ColourNearTap(lastReleasePosition_)) return;
-    StartRoutine(s->FillColorAuto(true));
+    s->touchColouring().Tap(*this, lastReleasePosition_, lastReleaseClaims_);
 }
 
 void InputController::StopHold() {
@@ -128,8 +124,7 @@ void InputController::StopHold() {
     if (countUp) StopRoutine(countUp);
     countUp = {};
     isClick = false;
-    GamePlayController* s = _gamePlayController.Get();
-    if (s && !s->isTest()) s->isAutoFill = false;
+    if (GamePlayController* s = _gamePlayController.Get()) s->touchColouring().EndHold();
 }
 
 void InputController::OnDrag(int pointerId) {

@@ -9,6 +9,8 @@
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/part_the_model.h"
+#include "game/services/services.h"
+#include "game/view/rotate_with_mouse.h"
 #include "tests/game/gameplay/session_scene.h"
 
 namespace game::test {
@@ -32,6 +34,16 @@ protected:
         Frame();
         scene.Up(0, at);
         Frame();
+    }
+    // One finger down at `from`, slid to `to` over 40 frames, and lifted there.
+    void Slide(glm::vec2 from, glm::vec2 to) {
+        scene.Down(0, from);
+        Frame();
+        for (int i = 1; i <= 40; ++i) {
+            scene.Move(0, from + (to - from) * (float(i) / 40.0f));
+            Frame();
+        }
+        scene.Up(0, to);
     }
     // A point on the input area with no marble under it.
     glm::vec2 Empty() const { return {100.0f, 1800.0f}; }
@@ -78,13 +90,7 @@ TEST_F(TouchColouring, HoldingOffTheMarblesThrowsAtThemOneAfterAnother) {
 TEST_F(TouchColouring, ADragAcrossTheModelColoursOnlyTheSelectedColour) {
     const glm::vec2 from = scene.ScreenOf(0, 5);
     const glm::vec2 to = scene.ScreenOf(0, 9);
-    scene.Down(0, from);
-    Frame();
-    for (int i = 1; i <= 40; ++i) {
-        scene.Move(0, from + (to - from) * (float(i) / 40.0f));
-        Frame();
-    }
-    scene.Up(0, to);
+    Slide(from, to);
     scene.Run(1.0);
     std::vector<int> claimed = scene.ClaimedIds(0);
     ASSERT_FALSE(claimed.empty());
@@ -153,6 +159,81 @@ TEST_F(TouchColouring, ATapThenADragWalkThePlayerThroughTheTutorial) {
     Frame();
     EXPECT_FALSE(shown(s.tut_Hand_Rotate));
     EXPECT_TRUE(s.TutorialDone());
+}
+
+// Counts the haptics played; haptics are on.
+class CountedHaptics : public NullSessionFeedback {
+public:
+    bool isVibrationOn() const override { return true; }
+    void PlayHaptic(HapticPreset preset) override { played.push_back(preset); }
+    std::vector<HapticPreset> played;
+};
+
+// Online unless told otherwise, and nothing to show.
+class SwitchableNetwork : public NullAdsService {
+public:
+    using NullAdsService::NullAdsService;
+    bool CheckInternet() const override { return online; }
+    bool online = true;
+};
+
+TEST_F(TouchColouring, OneHapticPerTouchHoweverManyMarblesTheFingerCrosses) {
+    CountedHaptics haptics;
+    Services::Of(scene.world).feedbackSlot().Install(&haptics);
+    scene.session().RotateWithMouse->isPause = true;  // the model stays put under the finger
+    // Along the middle row (ids 5..9): colour 1 at 6 and 8, colour 2 between.
+    const glm::vec2 from = scene.ScreenOf(0, 5);
+    const glm::vec2 to = scene.ScreenOf(0, 9);
+    Slide(from, to);
+    Frame();
+    ASSERT_GE(scene.ClaimedIds(0).size(), 2u);
+    EXPECT_EQ(haptics.played, (std::vector<HapticPreset>{HapticPreset::MediumImpact}));
+    Tap(scene.ScreenOf(0, 12));
+    EXPECT_EQ(haptics.played.size(), 2u) << "a new touch plays its own";
+    Services::Of(scene.world).feedbackSlot().Install(nullptr);
+}
+
+// While the session may not colour, a finger held on a marble of the selected colour leaves
+// it alone; the same finger colours it on the first frame it may.
+TEST_F(TouchColouring, AHeldFingerColoursNothingWhileTheSessionMayNotColour) {
+    SwitchableNetwork network{Services::Of(scene.world).nextFrame()};
+    Services::Of(scene.world).adsSlot().Install(&network);
+    auto& s = scene.session();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;
+    };
+    const std::vector<Case> cases = {
+        {"paused", [&](bool on) { s.isPause = on; }},
+        {"next-model popup open", [&](bool on) { s.isPopupNext = on; }},
+        {"auto-fill mode", [&](bool on) { s.SetIsTest(on); }},
+        {"offline", [&](bool on) { network.online = !on; }},
+    };
+    auto claimed = [&](int id) {
+        const std::vector<int> ids = scene.ClaimedIds(0);
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    scene.session().RotateWithMouse->isPause = true;  // the model stays put under the finger
+    int target = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The press begins off the model (a press lifts the session's lock), then slides on.
+        scene.Down(0, Empty());
+        Frame();
+        scene.Move(0, scene.ScreenOf(0, target));
+        for (int frame = 0; frame < 5; ++frame) {
+            c.set(true);
+            Frame();
+        }
+        EXPECT_FALSE(claimed(target));
+        c.set(false);
+        Frame();
+        EXPECT_TRUE(claimed(target));
+        scene.Up(0, scene.ScreenOf(0, target));
+        scene.Run(0.6);
+        target += 2;
+    }
+    Services::Of(scene.world).adsSlot().Install(nullptr);
 }
 
 // Fingers added, moved, lifted and cancelled in any order: every marble claimed is coloured
