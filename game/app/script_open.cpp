@@ -11,6 +11,8 @@
 #include "game/selection/item_catergory.h"
 #include "game/selection/list_model_controller.h"
 #include "game/selection/popup_choose_model_controller.h"
+#include "game/selection/popup_reset_data_model.h"
+#include "game/selection/popup_un_lock.h"
 #include "game/selection/prefab_item_model.h"
 #include "game/ui/popup_ui_game_play.h"
 
@@ -80,6 +82,19 @@ OpenStep NextOpenStep(engine::World& world, const std::string& category, const s
 
     PopupChooseModelController* home = scene->selection.Get();
     if (!home || !home->isActiveAndEnabled()) return Step(Kind::Refused, "the model list is not shown");
+    // A popup over the list first: the model's own leads on (a finished one is opened as it
+    // is) or stops (a locked one), another's is closed.
+    if (const PopupResetDataModel* reset = world.FindObjectOfType<PopupResetDataModel>()) {
+        if (reset->_typeCatergory == ref->catergory && reset->_typeModel == ref->model)
+            return Step(Kind::Tap, "the finished model's \"Look at it\" button", reset->btnWatchModel);
+        return Step(Kind::Tap, "the close button of another model's popup", reset->btnClose);
+    }
+    if (const PopupUnLock* unlock = world.FindObjectOfType<PopupUnLock>()) {
+        if (unlock->_typeCatergory == ref->catergory && unlock->_typeModel == ref->model)
+            return Step(Kind::Refused, "it is locked; its unlock popup asks " + std::to_string(unlock->coin) +
+                                           " coins or a video");
+        return Step(Kind::Tap, "the close button of another model's popup", unlock->btnClose);
+    }
     CatergoryManager* categories = home->CatergoryManager.Get();
     ListModelController* list = home->ListModelController.Get();
     if (list && list->isActiveAndEnabled()) {

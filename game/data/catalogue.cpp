@@ -24,7 +24,37 @@ std::optional<std::string> StringField(const ordered_json& e, const char* field)
     return it->get<std::string>();
 }
 
+// A whole number within 0..max, or nothing (with a log line) when the field is there but
+// unusable. An absent field is nothing without a line.
+std::optional<int> AmountField(const ordered_json& e, const char* field, int max, const std::string& path,
+                               const std::string& model) {
+    auto it = e.find(field);
+    if (it == e.end()) return std::nullopt;
+    if (it->is_number_integer()) {
+        const auto v = it->get<long long>();
+        if (v >= 0 && v <= max) return int(v);
+    }
+    engine::Log().error("catalogue: {}: {} {} of {} refused (a whole number 0..{} is expected)", path, field,
+                        it->dump(), model, max);
+    return std::nullopt;
+}
+
+// The entry's price and reward; nothing when it gives neither.
+std::optional<ModelEconomy> EconomyField(const ordered_json& e, const std::string& path, const std::string& model) {
+    if (!e.contains("price") && !e.contains("reward")) return std::nullopt;
+    ModelEconomy out;
+    // A refused price leaves the model free: a content mistake must not lock it away.
+    out.price = AmountField(e, "price", ModelEconomy::kMaxPrice, path, model).value_or(0);
+    out.reward = AmountField(e, "reward", ModelEconomy::kMaxReward, path, model);
+    return out;
+}
+
 }  // namespace
+
+ModelEconomy DataConfig::EconomyOf(TypeModel model) const {
+    const ModelEconomy* e = Economy.Find(model);
+    return e ? *e : ModelEconomy{};
+}
 
 std::optional<AssetCatergory> AssetCatergoryFromJson(const ordered_json& j, const std::string& path,
                                                      std::string* error) {
@@ -62,6 +92,8 @@ std::optional<DataConfig> DataConfigFromJson(const ordered_json& j, const std::s
                 "catalogue: {}: entry {} left out (needs a known \"type\" and both picture paths)", path, i);
         } else if (!out.AssetModels.Add(*type, AssetModel{*full, *plain})) {
             engine::Log().error("catalogue: {}: entry {} left out ({} is listed twice)", path, i, *typeName);
+        } else if (auto economy = EconomyField(e, path, *typeName)) {
+            out.Economy.Set(*type, *economy);
         }
         ++i;
     }

@@ -101,6 +101,37 @@ const DataModel* ProgressRecord::ResetModel() {
     return m;
 }
 
+const DataModel* ProgressRecord::ResetModel(TypeCatergory catergory, TypeModel model,
+                                            std::vector<TypePart> partsInOrder) {
+    if (catergory == openCatergory_ && model == openModel_) {
+        openParts_ = std::move(partsInOrder);
+        return ResetModel();
+    }
+    DataModel* m = record_.FindModel(catergory, model);
+    if (!m) return nullptr;
+    game::ResetDataModel(*m, partsInOrder);
+    dirty_ = true;
+    text_.Invalidate(catergory, model);
+    WriteNow();
+    return m;
+}
+
+bool ProgressRecord::Unlock(TypeCatergory catergory, TypeModel model, const PaidTransaction& pay) {
+    DataModel* m = record_.FindModel(catergory, model);
+    if (!m) return false;
+    if (!m->IsLock) return true;
+    // A write still in flight holds the old flag and must not land after this one.
+    Flush();
+    m->IsLock = false;
+    text_.Invalidate(catergory, model);
+    bool written = false;
+    const bool paid = pay && pay([&](engine::SaveStore& s) { written = ProgressRecordStore::Save(s, record_); });
+    if (paid && written) return true;
+    m->IsLock = true;
+    text_.Invalidate(catergory, model);
+    return false;
+}
+
 void ProgressRecord::WriteNow() {
     if (dirty_) Write(/*wait=*/true);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "game/data/type_catergory.h"
 #include "game/data/type_model.h"
 #include "game/data/type_part.h"
+
+namespace engine {
+class SaveStore;
+}
 
 namespace game {
 
@@ -54,6 +59,17 @@ public:
     void ModelWon();
     // Replay from scratch: not done, not played, fresh part entries. Returns the new record.
     const DataModel* ResetModel();
+    // The same for any model of the record (a finished tile's "play again"), with the part
+    // entries in the order given; written at once. Null when the category does not list it.
+    const DataModel* ResetModel(TypeCatergory catergory, TypeModel model, std::vector<TypePart> partsInOrder);
+
+    // Runs `write` with the save store inside the transaction that pays for what it writes
+    // (CoinWallet::Spend); true when the payment and the writes landed.
+    using PaidTransaction = std::function<bool(const std::function<void(engine::SaveStore&)>& write)>;
+    // Clears the model's IsLock and writes the record inside `pay`, so the unlock and what
+    // paid for it land together or not at all. False, with the lock kept, when `pay` declines
+    // or the write fails; true without paying when the model is not locked.
+    bool Unlock(TypeCatergory catergory, TypeModel model, const PaidTransaction& pay);
 
     // Writes the record if anything changed since the last write; on disk when it returns.
     void WriteNow();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -39,5 +40,7 @@ TypeModel RegisterPlayerModel(std::string_view name);
 std::string_view ToString(TypeModel value);
 // The value named so; "None" and unknown names give nothing.
 std::optional<TypeModel> TypeModelFromName(std::string_view name);
+// A model's name as a player reads it: every "_" shown as one blank.
+std::string ModelLabel(TypeModel value);
 
 }  // namespace game

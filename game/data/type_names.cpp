@@ -61,6 +61,13 @@ std::string CatergoryLabel(TypeCatergory value) {
     return label;
 }
 
+std::string ModelLabel(TypeModel value) {
+    std::string label(ToString(value));
+    for (char& c : label)
+        if (c == '_') c = ' ';
+    return label;
+}
+
 std::string_view ToString(TypeModel value) {
     int v = static_cast<int>(value);
     if (v >= 0 && v < int(kModelNames.size())) return kModelNames[size_t(v)];

@@ -30,12 +30,17 @@ int CoinWallet::Credit(int amount, const std::function<void(engine::SaveStore&)>
 
 bool CoinWallet::Spend(int price, const std::function<void(engine::SaveStore&)>& purchase) {
     price = std::max(price, 0);
-    engine::SaveStore::Batch batch(store_);
-    const int balance = Balance();
-    if (balance < price) return false;
-    store_.Save(KeySaveManager::KeyCoin, balance - price);
-    if (purchase) purchase(store_);
-    return true;
+    int left = 0;
+    {
+        engine::SaveStore::Batch batch(store_);
+        const int balance = Balance();
+        if (balance < price) return false;
+        left = balance - price;
+        if (!store_.Save(KeySaveManager::KeyCoin, left)) return false;
+        if (purchase) purchase(store_);
+    }
+    // A transaction that did not land kept nothing, the old balance included: nothing was bought.
+    return Balance() == left;
 }
 
 int WinRewardFor(int marbleCount) {

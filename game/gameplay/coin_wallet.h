@@ -19,7 +19,7 @@ public:
     // Gives the new balance.
     int Credit(int amount, const std::function<void(engine::SaveStore&)>& cause = {});
     // Takes `price` from the balance with what it pays for, in one transaction; false (and
-    // nothing written) when the balance is short.
+    // nothing kept) when the balance is short or the transaction did not land.
     bool Spend(int price, const std::function<void(engine::SaveStore&)>& purchase = {});
 
     static int SaturatingAdd(int balance, int amount);

@@ -10,9 +10,11 @@
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 #include "game/app/panel_rating.h"
+#include "game/data/progress_record.h"
 #include "game/gameplay/coin_wallet.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
+#include "game/selection/popup_choose_model_controller.h"
 #include "game/services/services.h"
 #include "game/ui/button_feedback.h"
 #include "game/ui/coin_fly.h"
@@ -31,14 +33,25 @@ bool PopupRVGold::IsOpen() const { return open_; }
 void PopupRVGold::Show() {
     // At most one opening per win: a second call while it is open changes nothing.
     if (open_) return;
-    GamePlayController* s = session.Get();
-    amountGoldPlus = WinRewardFor(s ? s->AmountGoldReceived : 0);
+    amountGoldPlus = BaseReward();
     ++opening_;
     paid_ = false;
     sweepTime_ = 0.0f;
     SetArrowPosition(0.0f);
     if (auto* t = txtGoldPlus.Get()) t->SetText(std::to_string(amountGoldPlus));
     SetOpen(true);
+}
+
+int PopupRVGold::BaseReward() const {
+    GamePlayController* s = session.Get();
+    // The catalogue's reward for the model being played; a model it gives none for (a
+    // player's own) earns by its size.
+    if (const PopupChooseModelController* home = s ? s->PopupChooseModelController.Get() : nullptr) {
+        const auto& records = world().Get<ProgressRecord>();
+        if (auto reward = home->catalogue().Config(records.openCatergory()).EconomyOf(records.openModel()).reward)
+            return *reward;
+    }
+    return WinRewardFor(s ? s->AmountGoldReceived : 0);
 }
 
 void PopupRVGold::SetOpen(bool open) {

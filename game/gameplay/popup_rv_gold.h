@@ -46,6 +46,8 @@ public:
     void Show() override;
     bool IsOpen() const;
     void MultiplyAmountGold(int number);
+    // The reward of the model being played, before any multiplier.
+    int BaseReward() const;
     void OnClickButtonContinue();
     void OnClickButtonAds();
 

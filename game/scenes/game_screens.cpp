@@ -19,6 +19,7 @@
 #include "game/selection/catalogue_source.h"
 #include "game/selection/catergory_manager.h"
 #include "game/selection/list_model_controller.h"
+#include "game/selection/model_popups_builder.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/selection_screen_builder.h"
 #include "game/services/analytics_journal.h"
@@ -94,6 +95,8 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
     // The reward popup under the rating prompt, which may lie over it.
     BuildRewardPopup(world, hud, session);
+    // The balance stays in sight over the unlock popup.
+    BuildModelPopups(world, home);
     BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -30});
     if (ListModelController* list = home.ListModelController.Get()) BuildModelRemoval(world, canvas, *list);
     BuildRatingPrompt(world, canvas, hud);

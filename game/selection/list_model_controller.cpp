@@ -6,6 +6,7 @@
 #include "engine/time/frame_stats.h"
 #include "game/data/progress_record.h"
 #include "game/data/catalogue_paths.h"
+#include "game/data/model_lock.h"
 #include "game/data/record_setup.h"
 #include "game/model/model_factory.h"
 #include "game/selection/popup_choose_model_controller.h"
@@ -116,7 +117,7 @@ void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& c
         tile.SetPictures(pictures);
 
         const std::shared_ptr<DataModel>* data = record.DataAll.Find(model);
-        RefreshTileFromRecord(tile, data ? data->get() : nullptr);
+        RefreshTileFromRecord(tile, data ? data->get() : nullptr, config.EconomyOf(model));
 
         engine::Handle<ListModelController> self(this);
         const TypeModel m = model;
@@ -147,8 +148,10 @@ void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& c
     }
 }
 
-void ListModelController::RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* data) {
+void ListModelController::RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* data,
+                                                const ModelEconomy& economy) {
     ProcessController* bar = tile.ProcessController.Get();
+    tile.ShowLock(IsModelLocked(data, economy), economy.price);
     if (!data) return;
     if (data->IsPlay && !data->IsDone) {
         const size_t parts = data->DataPartTheModel.size();
@@ -247,6 +250,8 @@ void ListModelController::OnTileTap(TypeModel model, const AssetModel& pictures,
     if (byPlayer && !Settled()) return;
     engine::FrameStats::Span span(world(), "model open");
     ButtonFeedback::Click(world());
+    if (PrefabItemModel* tile = Tile(model); byPlayer && tile && tileGate && tileGate(_typeCatergory, model, *tile))
+        return;
 
     if (!EnsureTemplate(_typeCatergory, model)) return;
     // Its part entries are filled (and written) on the model's first opening.

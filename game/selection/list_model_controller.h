@@ -48,6 +48,9 @@ public:
     std::shared_ptr<const CatalogueSource> source;
     // Runs on each tile as it is built (a category's own gestures on its tiles).
     std::function<void(TypeCatergory, TypeModel, PrefabItemModel&)> onTileBuilt;
+    // Asked before a player's tap opens a model; true when it took the tap instead (a
+    // locked model's unlock popup, a finished model's reset popup).
+    std::function<bool(TypeCatergory, TypeModel, PrefabItemModel&)> tileGate;
 
     // --- state
     std::map<TypeCatergory, OrderedMap<TypeModel, engine::Handle<PrefabItemModel>>> ListPrefabAll;
@@ -94,7 +97,7 @@ protected:
 
 private:
     void OnTileTap(TypeModel model, const AssetModel& pictures, bool byPlayer);
-    void RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* record);
+    void RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* record, const ModelEconomy& economy);
     engine::Transform* Content() const;
     engine::GameObject* EntryAt(std::vector<engine::ObjectId>& list, size_t i, const EntryFactory& make);
     void SetObjectActive(engine::ObjectId id, bool active);

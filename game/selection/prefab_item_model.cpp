@@ -37,6 +37,13 @@ void PrefabItemModel::ShowDone(bool done) { SetActive(ImgDone, done); }
 
 bool PrefabItemModel::doneShown() const { return IsActive(ImgDone); }
 
+void PrefabItemModel::ShowLock(bool locked, int price) {
+    SetActive(ImgLock, locked);
+    if (locked) SetText(world(), txtPrice, std::to_string(price));
+}
+
+bool PrefabItemModel::lockShown() const { return IsActive(ImgLock); }
+
 void PrefabItemModel::ResetUI() {
     ShowIconDefault(true);
     SetActive(ImgIcon, true);

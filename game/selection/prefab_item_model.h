@@ -18,7 +18,8 @@ public:
     engine::ObjectId Button;
     engine::ObjectId ImgIcon;         // the coloured picture, filled by progress
     engine::ObjectId ImgIconDefault;  // the uncoloured picture behind it
-    engine::ObjectId ImgLock;         // hidden until an unlock flow exists to consult it
+    engine::ObjectId ImgLock;         // shown while the model waits to be unlocked
+    engine::ObjectId txtPrice;        // the price on the lock
     engine::ObjectId ImgDone;         // the done mark of a finished model
     float progressPercentageOfAPart = 0;
 
@@ -33,6 +34,9 @@ public:
     bool iconDefaultShown() const;
     void ShowDone(bool done);
     bool doneShown() const;
+    // The lock, with the price it opens for.
+    void ShowLock(bool locked, int price = 0);
+    bool lockShown() const;
 
     // Both pictures shown, the coloured one empty, the bar reset.
     void ResetUI();

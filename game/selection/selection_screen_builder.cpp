@@ -106,6 +106,26 @@ ItemCatergory& MakeCategoryButton(engine::World& world, engine::Transform& conte
     return item;
 }
 
+// Over a locked tile: the pictures veiled, a lock badge, and the price on a coin pill where
+// the progress bar would be. Takes no taps itself: the tile under it opens the unlock popup.
+engine::GameObject& MakeTileLock(engine::World& world, engine::Transform& tile, engine::ObjectId* priceOut) {
+    engine::GameObject& lock = Filling(world, &tile, "ImgLock");
+    AddImage(lock, "Tile", glm::vec4(1.0f, 1.0f, 1.0f, 0.55f)).raycastTarget = false;
+    engine::GameObject& badge = Placed(world, &lock.transform(), "Badge", kTop, {0, -150}, {170, 170});
+    AddImage(badge, "ButtonRound", colors::kInk).raycastTarget = false;
+    engine::GameObject& icon = Filling(world, &badge.transform(), "Icon", {34, 30}, {-34, -38});
+    AddImage(icon, "lock", colors::kWhite).raycastTarget = false;
+    engine::GameObject& pill = Placed(world, &lock.transform(), "Price", {0.5f, 0}, {0, 50}, {320, 120});
+    AddImage(pill, "Button", colors::kInk).raycastTarget = false;
+    engine::GameObject& coin = Placed(world, &pill.transform(), "Coin", {0, 0.5f}, {18, 0}, {84, 84});
+    AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
+    engine::GameObject& amount = Filling(world, &pill.transform(), "TxtPrice", {112, 8}, {-20, -8});
+    AddText(amount, "0", 58, colors::kWhite, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    *priceOut = amount.id();
+    lock.SetActive(false);
+    return lock;
+}
+
 PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     engine::GameObject& go = Box(world, &content, "Tile");
     Rt(go).SetSizeDelta({480, 600});
@@ -131,9 +151,6 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     engine::GameObject& tick = Filling(world, &done.transform(), "Tick", {18, 18}, {-18, -18});
     AddImage(tick, "done_tick", colors::kWhite).raycastTarget = false;
     done.SetActive(false);
-    engine::GameObject& lock = Placed(world, &go.transform(), "ImgLock", {0, 1}, {20, -20}, {96, 96});
-    AddImage(lock, "lock", colors::kSoftInk).raycastTarget = false;
-    lock.SetActive(false);
 
     engine::GameObject& bar = Placed(world, &go.transform(), "Process", {0.5f, 0}, {0, 110}, {400, 44});
     AddImage(bar, "Bar", glm::vec4(0.88f, 0.89f, 0.93f, 1.0f)).raycastTarget = false;
@@ -150,12 +167,16 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     view.process = &process;
     view.imgProcessFullColor = fill.id();
     view.txtProcess = percent.id();
+    // Last, so it lies over the pictures and the bar.
+    engine::ObjectId price;
+    engine::GameObject& lock = MakeTileLock(world, go.transform(), &price);
 
     tile.ProcessController = &process;
     tile.Button = go.id();
     tile.ImgIcon = coloured.id();
     tile.ImgIconDefault = plain.id();
     tile.ImgLock = lock.id();
+    tile.txtPrice = price;
     tile.ImgDone = done.id();
     engine::Handle<PrefabItemModel> self(&tile);
     AddButton(go, [self] {

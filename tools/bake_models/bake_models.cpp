@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -225,8 +226,10 @@ int main(int argc, char** argv) {
         }
         write("Data/DataAsset.json", PaletteToDataAsset(*palette));
         write("Data/Catergory.json", CategoryListJson(*catalogue));
+        std::map<std::string, int> marbles;
+        for (const auto& b : jobs) marbles[b.model] = b.marbles;
         for (const auto& cat : catalogue->categories)
-            write("Data/" + cat.type + ".json", CategoryModelsJson(cat));
+            write("Data/" + cat.type + ".json", CategoryModelsJson(cat, marbles));
     }
     if (failed) return 1;
     if (opt.only.empty() && !WriteIfChanged(stampPath, hash + "\n", &err)) {

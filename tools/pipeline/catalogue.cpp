@@ -1,6 +1,9 @@
 #include "tools/pipeline/catalogue.h"
 
+#include <algorithm>
 #include <set>
+
+#include "game/gameplay/coin_wallet.h"
 
 namespace pipeline {
 
@@ -51,13 +54,23 @@ nlohmann::ordered_json CategoryListJson(const Catalogue& c) {
     return j;
 }
 
-nlohmann::ordered_json CategoryModelsJson(const CatalogueCategory& c) {
+int UnlockPriceAt(int indexInCategory) {
+    if (indexInCategory < kFreeModels) return 0;
+    return std::min((indexInCategory - kFreeModels + 1) * kPriceStep, kMaxPrice);
+}
+
+nlohmann::ordered_json CategoryModelsJson(const CatalogueCategory& c, const std::map<std::string, int>& marbles) {
     nlohmann::ordered_json j;
     j["AssetModels"] = nlohmann::ordered_json::array();
-    for (const auto& m : c.models)
+    int index = 0;
+    for (const auto& m : c.models) {
+        auto size = marbles.find(m);
         j["AssetModels"].push_back({{"type", m},
                                     {"SpriteModelFullColor", ModelSpritePath(m, true)},
-                                    {"SpriteModelDefault", ModelSpritePath(m, false)}});
+                                    {"SpriteModelDefault", ModelSpritePath(m, false)},
+                                    {"price", UnlockPriceAt(index++)},
+                                    {"reward", game::WinRewardFor(size == marbles.end() ? 0 : size->second)}});
+    }
     return j;
 }
 

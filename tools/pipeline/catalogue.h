@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,16 @@ std::string ModelSpritePath(const std::string& model, bool fullColour);
 std::string CategoryIconPath(const std::string& category);
 std::string TemplatePath(const std::string& category, const std::string& model);
 
-// The catalogue documents the game loads: Data/Catergory and Data/<Category>.
+// The economy of the shipped catalogue: the first kFreeModels of each category cost nothing,
+// the next ones kPriceStep more each, up to kMaxPrice; the win reward grows with the size.
+constexpr int kFreeModels = 2;
+constexpr int kPriceStep = 300;
+constexpr int kMaxPrice = 1200;
+int UnlockPriceAt(int indexInCategory);
+
+// The catalogue documents the game loads: Data/Catergory and Data/<Category>, the latter with
+// each model's price and its win reward from `marbles` (model name -> marble count).
 nlohmann::ordered_json CategoryListJson(const Catalogue& c);
-nlohmann::ordered_json CategoryModelsJson(const CatalogueCategory& c);
+nlohmann::ordered_json CategoryModelsJson(const CatalogueCategory& c, const std::map<std::string, int>& marbles);
 
 }  // namespace pipeline

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
@@ -58,6 +60,42 @@ TEST_F(CatalogueTest, BadEntriesAreLeftOutWithThePath) {
     ASSERT_TRUE(config);
     EXPECT_EQ(config->AssetModels.size(), 1u);
     EXPECT_EQ(log.Count("Data/Vehicle: entry"), 4u);
+}
+
+TEST_F(CatalogueTest, PricesAndRewardsAreTakenOrRefusedWithTheModelKeptPlayable) {
+    struct Case {
+        const char* fields;  // what the Tank entry adds
+        int price;
+        std::optional<int> reward;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"", 0, std::nullopt, false},
+        {R"(,"price":600,"reward":120)", 600, 120, false},
+        {R"(,"price":0,"reward":0)", 0, 0, false},
+        {R"(,"price":100000,"reward":10000)", 100000, 10000, false},
+        {R"(,"price":-300,"reward":120)", 0, 120, true},
+        {R"(,"price":600,"reward":-5)", 600, std::nullopt, true},
+        {R"(,"price":100001)", 0, std::nullopt, true},
+        {R"(,"price":99999999999999999999)", 0, std::nullopt, true},
+        {R"(,"reward":10001)", 0, std::nullopt, true},
+        {R"(,"price":"600","reward":12.5)", 0, std::nullopt, true},
+        {R"(,"price":null)", 0, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir.path() / "Data/Vehicle.json",
+                  std::string(R"({"AssetModels":[{"type":"Car","SpriteModelFullColor":"a","SpriteModelDefault":"b"},)") +
+                      R"({"type":"Tank","SpriteModelFullColor":"a","SpriteModelDefault":"b")" + c.fields + "}]}");
+        engine::LogCapture log;
+        auto config = LoadDataConfig(ResourceJsonReader(resources), TypeCatergory::Vehicle);
+        ASSERT_TRUE(config) << c.fields;
+        EXPECT_EQ(config->AssetModels.size(), 2u) << c.fields;  // never left out for its economy
+        const ModelEconomy tank = config->EconomyOf(TypeModel::Tank);
+        EXPECT_EQ(tank.price, c.price) << c.fields;
+        EXPECT_EQ(tank.reward, c.reward) << c.fields;
+        EXPECT_EQ(log.Contains("Data/Vehicle: ") && log.Contains("of Tank refused"), c.logged) << c.fields;
+        EXPECT_EQ(config->EconomyOf(TypeModel::Car).price, 0) << c.fields;
+    }
 }
 
 TEST_F(CatalogueTest, MissingOrMalformedFilesAreLoggedByPath) {

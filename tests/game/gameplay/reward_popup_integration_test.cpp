@@ -21,6 +21,7 @@
 #include "game/ui/coin_fly.h"
 #include "game/ui/coin_label.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "tests/game/ads/scripted_ads.h"
 #include "tests/game/selection/screens_scene.h"
 
 namespace game::test {
@@ -29,32 +30,6 @@ namespace {
 const std::string kPopup = ScreensScene::kHud + "/PopupRVGold";
 const std::string kPanel = kPopup + "/Panel";
 const std::string kCard = kPanel + "/Card";
-
-// Rewarded videos are always ready; what they do is up to the test, which keeps each
-// callback to answer when it likes.
-struct OwnQueue {
-    NextFrameCalls queue;
-};
-class ScriptedAds : private OwnQueue, public NullAdsService {
-public:
-    ScriptedAds() : NullAdsService(queue) {}
-    void ShowRewarded(std::function<void()> onReward, std::string_view) override { rewards.push_back(onReward); }
-    bool AdsRewardedRedy() const override { return true; }
-    void ShowInterstitial(std::function<void()> done, std::string_view position, bool ignoreCapping,
-                          bool isSpecialCapping) override {
-        interstitials.push_back({std::string(position), ignoreCapping, isSpecialCapping, std::move(done)});
-    }
-    void ShowMRec() override { ++mrecShown; }
-    void HideMRec() override { ++mrecHidden; }
-    struct Asked {
-        std::string position;
-        bool ignoreCapping, special;
-        std::function<void()> done;
-    };
-    std::vector<std::function<void()>> rewards;
-    std::vector<Asked> interstitials;
-    int mrecShown = 0, mrecHidden = 0;
-};
 
 class RewardPopupTest : public ::testing::Test {
 protected:
@@ -178,6 +153,24 @@ TEST_F(RewardPopupTest, AnEarnedRewardFliesFifteenCoinsThatAreAllGoneWithinTheLo
     EXPECT_FALSE(scene->Shown(kPanel));
     scene->Run(CoinFly::kMaxSeconds + 0.1);
     EXPECT_EQ(flying.childCount(), 0);
+}
+
+TEST_F(RewardPopupTest, TheBaseRewardIsTheCatalogues) {
+    scene.reset();
+    ScreensContent content{{{TypeCatergory::Vehicle, {TypeModel::Car}}}, {}, {}, {}, 1, 3, {}};
+    content.extend = [](engine::World&, GameSceneSource& source) {
+        source.catalogue.configs.Find(TypeCatergory::Vehicle)->Economy.Set(TypeModel::Car, ModelEconomy{0, 170});
+    };
+    scene = std::make_unique<ScreensScene>(std::move(content));
+    Services::Of(scene->world).adsSlot().Install(&ads);
+    Win();
+    EXPECT_EQ(popup().amountGoldPlus, 170);
+    EXPECT_EQ(scene->Find(kCard + "/Reward/TxtGoldPlus")->GetComponent<engine::Text>()->text(), "170");
+    popup().SetArrowPosition(ZoneMiddle(2));
+    EXPECT_EQ(scene->Find(kCard + "/BtnArrow/TxtGoldSeeAds")->GetComponent<engine::Text>()->text(),
+              std::to_string(170 * PopupRVGold::kZones[2]));
+    scene->Tap(kCard + "/BtnContinue");
+    EXPECT_EQ(Balance(), 170);
 }
 
 TEST_F(RewardPopupTest, TheBalanceIsOnTheHudLabel) {

@@ -345,7 +345,9 @@ TEST_F(HudTest, AFinishedModelOpensOnItsFinishedControlsWithoutACelebration) {
     scene->haptics().Clear();
     reward->shown = 0;
 
+    // Its tile offers it again; "Look at it" opens it as it is.
     scene->Tap(ScreensScene::kList + "/Car");
+    scene->Tap("Canvas/PopupChooseModel/PopupResetDataModel/Card/BtnWatchModel");
     scene->Run(6.0);
     EXPECT_TRUE(scene->Shown(ScreensScene::kHud + "/GroupUIWinWhenOpenModel"));
     EXPECT_FALSE(scene->Shown(kPlay));
