@@ -6,7 +6,6 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/pool/object_pool.h"
-#include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "engine/tween/tweens.h"
 #include "game/data/persisted_keys.h"
@@ -71,7 +70,7 @@ void GamePlayController::OnEnable() {
         if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(true);
     }
     isPause = false;
-    idPostionColorMaskInit = int(ListPostion.size()) - 1;
+    markers_.Rewind();
 }
 
 void GamePlayController::Start() {
@@ -96,9 +95,7 @@ void GamePlayController::OnDisable() {
     isAutoFill = false;
     if (auto* area = InputController.Get()) area->gameObject().SetActive(false);
     if (auto* hud = UIGamePlay.Get()) hud->ShowUIWin(false);
-    if (auto* rig = _cameraFollow.Get()) {
-        if (auto* cam = rig->Camera.Get()) cam->fieldOfView = kDefaultFieldOfView;
-    }
+    view_.StartingFieldOfView();
     world().Get<engine::TweenManager>().RestartAll();
     // The engine stops this component's routines as it is disabled.
 }
@@ -152,11 +149,9 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
     }
     const DataModel* dataModel = &data;
 
-    FrameModel(*mc);
+    view_.FrameModel(*mc);
     // Every model opens at the starting field of view, whatever the last one was zoomed to.
-    if (auto* rig = _cameraFollow.Get()) {
-        if (auto* cam = rig->Camera.Get()) cam->fieldOfView = kDefaultFieldOfView;
-    }
+    view_.StartingFieldOfView();
 
     if (auto* bar = Process.Get()) bar->ResetUI();
     if (auto* hud = UIGamePlay.Get()) hud->UIShow(dataModel->IsDone);
@@ -169,79 +164,9 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
     }
     if (auto* hud = UIGamePlay.Get()) hud->ShowHud();
     if (auto* area = InputController.Get()) area->gameObject().SetActive(true);
-    RestorePositionMarkers();
-    PlaceMarkersFromModel();
+    markers_.Restore();
+    markers_.PlaceFromModel(*mc);
     RessetPostionParentMaskInit();
-}
-
-void GamePlayController::FrameModel(ModelController& mc) {
-    auto* rig = _cameraFollow.Get();
-    if (!rig) return;
-    // The whole model as it stands when finished: every part at its rest place.
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    const engine::Transform& root = mc.transform();
-    for (int i = 0; i < mc.PartCount(); ++i) {
-        PartTheModel* p = mc.Part(i);
-        if (!p) continue;
-        for (const Marbles& m : p->MarblesList) {
-            glm::vec3 w = root.TransformPoint(p->resetVector3 + m.localPosition());
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
-        }
-    }
-    if (!(hi.x >= lo.x)) return;
-    // Less the focus height the rig adds back: the first part's rest height.
-    PartTheModel* first = mc.Part(0);
-    const float h0 = first ? root.TransformPoint(first->resetVector3).y : 0.0f;
-    rig->FrameBox(lo - glm::vec3(0, h0, 0), hi - glm::vec3(0, h0, 0));
-}
-
-void GamePlayController::PlaceMarkersFromModel() {
-    ModelController* mc = model.Get();
-    if (!mc || mc->positionMarkers.empty()) return;
-    // The model's own throwing points, when its template has them, stand in for the scene's.
-    for (size_t i = 0; i < ListPostion.size(); ++i) {
-        engine::GameObject* m = Marker(int(i));
-        if (!m || m->transform().parent() != &transform()) continue;
-        const glm::vec3& p = mc->positionMarkers[i % mc->positionMarkers.size()];
-        m->transform().SetPosition(mc->transform().TransformPoint(p));
-    }
-}
-
-void GamePlayController::RessetPostionParentMaskInit() {
-    RestorePositionMarkers();
-    listVec3_.assign(ListPostion.size(), glm::vec3(0.0f));
-    for (size_t i = 0; i < ListPostion.size(); ++i) {
-        if (engine::GameObject* m = Marker(int(i))) listVec3_[i] = m->transform().localPosition();
-    }
-    MovePostionInToModel();
-}
-
-void GamePlayController::MovePostionInToModel() {
-    engine::GameObject* go = world().Resolve(transformModel);
-    if (!go) return;
-    for (size_t i = 0; i < ListPostion.size(); ++i) {
-        engine::GameObject* m = Marker(int(i));
-        if (!m) continue;
-        m->transform().SetLocalScale(go->transform().localScale());
-        m->transform().SetParent(&go->transform(), true);
-    }
-}
-
-void GamePlayController::RestorePositionMarkers() {
-    for (size_t i = 0; i < ListPostion.size() && i < listVec3_.size(); ++i) {
-        engine::GameObject* m = Marker(int(i));
-        if (!m || m->transform().parent() == &transform()) continue;
-        m->transform().SetParent(&transform(), false);
-        m->transform().SetLocalPosition(listVec3_[i]);
-        m->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
-        m->transform().SetLocalScale(glm::vec3(1.0f));
-    }
-}
-
-engine::GameObject* GamePlayController::Marker(int index) const {
-    if (index < 0 || size_t(index) >= ListPostion.size()) return nullptr;
-    return world().Resolve(ListPostion[size_t(index)]);
 }
 
 // ---------------------------------------------------------------- parts
@@ -301,15 +226,9 @@ ItemColorBucket* GamePlayController::SelectedBucket() const { return itemColorBu
 void GamePlayController::InitMaskColor(PartTheModel& part, Marbles& marble) {
     // Once per thrown marble: kept out of the console, still in the log.
     engine::Log().debug("New Layer");
-    const int markerIndex = idPostionColorMaskInit;
-    --idPostionColorMaskInit;
-    // Marker 0 is never used while there are others; with a single marker it is the only one.
-    if (idPostionColorMaskInit <= 0) idPostionColorMaskInit = std::max(0, int(ListPostion.size()) - 1);
-
+    const engine::ObjectId marker = markers_.Next();
     if (auto* bucket = SelectedBucket()) bucket->MinusQuantity();
-
-    engine::GameObject* marker = Marker(markerIndex);
-    falling_.Throw(PrefabMarblesFillColor, marker ? marker->id() : engine::ObjectId{}, part, marble);
+    falling_.Throw(PrefabMarblesFillColor, marker, part, marble);
 }
 
 // ---------------------------------------------------------------- touch colouring
@@ -348,42 +267,9 @@ void GamePlayController::OnClickBtnAutoFillTestOff() {
 
 // ---------------------------------------------------------------- view reset, replay
 
-void GamePlayController::TweenFieldOfView(float to, float seconds) {
-    auto* rig = _cameraFollow.Get();
-    engine::Camera* cam = rig ? rig->Camera.Get() : nullptr;
-    if (!cam) return;
-    engine::Handle<engine::Camera> camRef(cam);
-    engine::DoFloat(
-        world(), cam->gameObject().id(),
-        [camRef] {
-            auto* c = camRef.Get();
-            return c ? c->fieldOfView : kDefaultFieldOfView;
-        },
-        [camRef](float v) {
-            if (auto* c = camRef.Get()) c->fieldOfView = v;
-        },
-        to, seconds);
-}
-
 void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
     Services::Of(world()).feedback().PlayClick();
-    isPause = true;
-    if (auto* r = RotateWithMouse.Get()) r->isPause = true;
-    auto done = [this, action = std::move(action)] {
-        UnLock();
-        if (auto* r = RotateWithMouse.Get()) r->isPause = false;
-        if (action) action();
-    };
-    engine::GameObject* go = world().Resolve(transformModel);
-    if (!go) {
-        done();
-        return;
-    }
-    engine::DoLocalRotate(go->transform(), glm::quat(glm::radians(vecRotation)), kViewResetSeconds)
-        .BindTo(*this)
-        .OnComplete(std::move(done));
-    go->transform().SetLocalPosition(glm::vec3(0.0f));
-    TweenFieldOfView(kDefaultFieldOfView, kViewResetSeconds);
+    view_.Reset(std::move(action));
 }
 
 void GamePlayController::ResetUIModelInList() {
@@ -451,33 +337,14 @@ engine::Routine GamePlayController::DoneGameRoutine(engine::Handle<GamePlayContr
 }
 
 void GamePlayController::SetUpWinGame() {
-    ModelController* mc = model.Get();
-    if (!mc) return;
+    if (!model.Get()) return;
     records().ModelWon();
-    mc->transform().SetLocalPosition(glm::vec3(0.0f));
-    if (auto* r = RotateWithMouse.Get()) {
-        if (engine::GameObject* pivot = world().Resolve(r->objectCenter))
-            pivot->transform().SetPosition(mc->transform().position());
-    }
+    view_.CentreForWin();
 }
 
 void GamePlayController::SetUpUIWinGame() {
     winShown_ = true;
-    if (auto* r = RotateWithMouse.Get()) r->isPause = true;
-    OnClickBtnScaleDown();
-    ModelController* mc = model.Get();
-    if (auto* rig = _cameraFollow.Get(); rig && mc) {
-        engine::GameObject* middle = world().Resolve(mc->MiddleToRotate);
-        float h = middle ? middle->transform().position().y : mc->transform().position().y;
-        engine::Handle<game::RotateWithMouse> rot = RotateWithMouse;
-        rig->FocusMove(h).OnComplete([rot] {
-            if (auto* r = rot.Get()) r->isPause = false;
-        });
-    }
-    if (engine::GameObject* go = world().Resolve(transformModel)) {
-        engine::DoLocalRotate(go->transform(), glm::quat(glm::radians(vecRotation)), kViewResetSeconds);
-        TweenFieldOfView(kDefaultFieldOfView, kViewResetSeconds);
-    }
+    view_.ShowWin();
 }
 
 // ---------------------------------------------------------------- saving

@@ -17,15 +17,13 @@
 #include "game/gameplay/model_pictures_receiver.h"
 #include "game/gameplay/reward_popup.h"
 #include "game/gameplay/seam_ref.h"
+#include "game/gameplay/session_view.h"
+#include "game/gameplay/throwing_points.h"
 #include "game/gameplay/touch_colouring.h"
 #include "game/gameplay/tutorial_hints.h"
 #include "game/gameplay/win_display.h"
 #include "game/model/colored_marbles.h"
 #include "game/model/model_session_hooks.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace game {
 
@@ -53,8 +51,8 @@ class GamePlayController : public engine::Singleton<GamePlayController>, public 
 public:
     static constexpr float kFlightSeconds = FallingMarbles::kFlightSeconds;
     static constexpr double kReturnSeconds = FallingMarbles::kReturnSeconds;
-    static constexpr float kViewResetSeconds = 1.0f;
-    static constexpr float kDefaultFieldOfView = 60.0f;
+    static constexpr float kViewResetSeconds = SessionView::kResetSeconds;
+    static constexpr float kDefaultFieldOfView = SessionView::kDefaultFieldOfView;
     static constexpr double kWinDelaySeconds = 0.5;
     static constexpr float kRayLength = TouchColouring::kRayLength;
     static constexpr float kDefaultTimeDelayFill = TouchColouring::kDefaultTimeDelayFill;
@@ -123,11 +121,11 @@ public:
     void ResetUIModelInList();
     // Replays the model from scratch.
     void RessetModel();
-    void RessetPostionParentMaskInit();
-    void MovePostionInToModel();
+    void RessetPostionParentMaskInit() { markers_.TakeInto(transformModel); }
+    void MovePostionInToModel() { markers_.MoveInto(transformModel); }
     // Puts the position markers back under the session as they were before they went into the
     // model (the HUD does this before leaving or replaying).
-    void RestorePositionMarkers();
+    void RestorePositionMarkers() { markers_.Restore(); }
     void Lock() { isPause = true; }
     // Pointer down / up on an interface element bound to pause colouring while pressed.
     void OnDownClick() { isPause = true; }
@@ -198,19 +196,15 @@ private:
 
     void SetObjectActive(engine::ObjectId id, bool active);
     bool IsObjectActive(engine::ObjectId id) const;
-    engine::GameObject* Marker(int index) const;
-    void PlaceMarkersFromModel();
-    // Fits the camera rig's offset to the model's size.
-    void FrameModel(ModelController& mc);
     ProgressRecord& records() const;
-    void TweenFieldOfView(float to, float seconds);
 
     bool isTest_ = false;
     bool winShown_ = false;
     engine::Signal<>::Connection offClick_;
-    std::vector<glm::vec3> listVec3_;  // markers' local positions under the session
     FallingMarbles falling_{*this};
     TouchColouring touch_{*this};
+    SessionView view_{*this};
+    ThrowingPoints markers_{*this, ListPostion, idPostionColorMaskInit};
     TutorialHints tutorial_{*this, tut_Hand_Click, tut_Hand_Rotate, tut_Button_Autofill};
 };
 

@@ -1,0 +1,79 @@
+// The view of the session's model in the real game scene: the whole model in view when it
+// opens, and brought round to face the player at the win.
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/camera.h"
+#include "engine/store/save_store.h"
+#include "game/data/key_save_manager.h"
+#include "game/model/part_the_model.h"
+#include "game/view/camera_follow.h"
+#include "game/view/rotate_with_mouse.h"
+#include "tests/game/gameplay/session_scene.h"
+
+namespace game::test {
+namespace {
+
+// The share of the screen's width and height the finished model covers (every marble at its
+// rest place), or nothing when a marble is off the screen.
+std::optional<glm::vec2> ScreenShare(SessionScene& scene) {
+    const engine::Camera& cam = *scene.objects.camera.Get();
+    const glm::vec2 screen(float(cam.pixelWidth()), float(cam.pixelHeight()));
+    ModelController& mc = scene.model();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < mc.PartCount(); ++i) {
+        PartTheModel* p = mc.Part(i);
+        for (const Marbles& m : p->MarblesList) {
+            const glm::vec2 s(cam.WorldToScreenPoint(mc.transform().TransformPoint(p->resetVector3 + m.localPosition())));
+            if (s.x < 0 || s.y < 0 || s.x > screen.x || s.y > screen.y) return std::nullopt;
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+    }
+    return (hi - lo) / screen;
+}
+
+TEST(SessionView, ModelsOfAnySizeOpenWholeAndFillTheView) {
+    std::vector<int> wide(60, 1);
+    const std::vector<std::pair<const char*, ModelTemplate>> cases = {
+        {"three marbles", MakeGridModel("Car", {GridPart{{{1, 2, 1}}}})},
+        {"a wide row", MakeGridModel("Car", {GridPart{{wide}}})},
+        {"a tall stack", MakeGridModel("Car", {GridPart{std::vector<std::vector<int>>(80, {2})}})},
+        {"4000 marbles", MakeLargeModel("Car", 4000, 6, 3)},
+    };
+    for (const auto& [what, model] : cases) {
+        SCOPED_TRACE(what);
+        SessionScene scene{{{TypeModel::Car, model}}};
+        scene.Open(TypeModel::Car);
+        scene.Run(1.0);
+        const std::optional<glm::vec2> share = ScreenShare(scene);
+        ASSERT_TRUE(share) << "a marble is off the screen";
+        EXPECT_GT(std::max(share->x, share->y), 0.5f) << "framed, not lost in the distance";
+    }
+}
+
+TEST(SessionView, TheWinBringsATurnedAndZoomedModelBackToItsStartingView) {
+    SessionScene scene{{{TypeModel::Car, MakeGridModel("Car", {GridPart{{{1, 2, 1}}}, GridPart{{{3, 3}}}})}}};
+    scene.world.Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
+    scene.Open(TypeModel::Car);
+    scene.Run(1.0);
+    engine::Transform& model = scene.model().transform();
+    const glm::quat start = model.localRotation();
+    RotateWithMouse& rot = *scene.objects.rotate.Get();
+    for (int i = 0; i < 20; ++i) rot.TurnStep({17.0f, 9.0f}, 1);
+    ASSERT_LT(std::abs(glm::dot(model.localRotation(), start)), 0.99f);
+    scene.objects.camera->fieldOfView = 30.0f;
+    GamePlayController& s = scene.session();
+    s.OnClickButtonAutofill();
+    ASSERT_TRUE(scene.RunUntil([&] { return s.winShown(); }, 30.0));
+    EXPECT_TRUE(rot.isPause) << "no turning while the view comes round";
+    rot.TurnStep({17.0f, 9.0f}, 1);
+    scene.Run(1.1);
+    EXPECT_GT(std::abs(glm::dot(model.localRotation(), start)), 0.9999f);
+    EXPECT_NEAR(scene.objects.camera->fieldOfView, 60.0f, 1e-3f);
+    EXPECT_TRUE(scene.RunUntil([&] { return !rot.isPause; }, 3.0)) << "then the won model may be turned";
+}
+
+}  // namespace
+}  // namespace game::test
