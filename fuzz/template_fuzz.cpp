@@ -1,6 +1,6 @@
-// Model templates: what the fast text reader accepts, the JSON-tree reader accepts too, as the
-// same template. (Not the other way round: with a repeated key the tree keeps the last value
-// while the fast reader reads every occurrence and may refuse one of them.)
+// Model templates: the fast text reader and the JSON-tree reader accept the same texts, as the
+// same template. A text that repeats a key is refused by the fast reader; a tree cannot hold a
+// repeat (it keeps the last value), so the tree side refuses such text before it is built.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     auto fast = game::ReadTemplateText(text, &error);
     auto doc = engine::ParseDocument(text);
-    if (!doc) return 0;
-    auto tree = game::TemplateFromJson(*doc, &error);
-    if (!fast) return 0;
-    FUZZ_CHECK(tree.has_value());
-    FUZZ_CHECK(game::TemplateToJson(*fast) == game::TemplateToJson(*tree));
+    std::optional<game::ModelTemplate> tree;
+    if (doc && !engine::HasRepeatedKey(text)) tree = game::TemplateFromJson(*doc, &error);
+    FUZZ_CHECK(fast.has_value() == tree.has_value());
+    if (fast) FUZZ_CHECK(game::TemplateToJson(*fast) == game::TemplateToJson(*tree));
     return 0;
 }

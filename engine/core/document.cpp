@@ -1,5 +1,6 @@
 #include "engine/core/document.h"
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -114,7 +115,49 @@ private:
     size_t depth_ = 0;
 };
 
+// Keys seen in each open object; stops at the first repeat.
+class RepeatFinder : public nlohmann::json_sax<Document> {
+public:
+    bool repeated = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        open_.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        repeated = !open_.back().insert(k).second;
+        return !repeated;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<std::set<std::string>> open_;
+};
+
 }  // namespace
+
+bool HasRepeatedKey(std::string_view text) {
+    RepeatFinder finder;
+    try {
+        Document::sax_parse(text.begin(), text.end(), &finder);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return finder.repeated;
+}
 
 std::optional<Document> ParseDocument(std::string_view text, std::string* error, bool ignoreTrailing) {
     Builder builder;

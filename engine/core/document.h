@@ -19,6 +19,11 @@ constexpr int kMaxDocumentDepth = 256;
 // ignored (a stored document's padding, which may itself be damaged).
 std::optional<Document> ParseDocument(std::string_view text, std::string* error = nullptr, bool ignoreTrailing = false);
 
+// Whether an object anywhere in the JSON `text` names a key twice (false for text that is not
+// JSON). A parsed Document keeps only the last value of such a key; readers that go over the
+// text itself refuse it instead, and this says which texts they refuse.
+bool HasRepeatedKey(std::string_view text);
+
 // Compact JSON text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string DumpDocument(const Document& doc);
 

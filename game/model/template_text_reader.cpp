@@ -201,9 +201,13 @@ private:
             return true;
         }
         std::string key;
+        // A parsed tree would keep only the last of a repeated key; a template never has one,
+        // so it is damage, refused rather than guessed at.
+        std::set<std::string> seen;
         while (true) {
             SkipSpace();
             if (!ReadString(key)) return Fail("expected a field name");
+            if (!seen.insert(key).second) return Fail("the field \"" + key.substr(0, 40) + "\" is given twice");
             if (!Expect(':')) return false;
             int saved = depth_;
             depth_ = depth + 1;

@@ -1,11 +1,9 @@
 #include "game/services/remote_config_control.h"
 
-#include <cctype>
-#include <cmath>
-#include <limits>
-#include <optional>
+#include <algorithm>
 #include <variant>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/pref_store.h"
@@ -45,55 +43,7 @@ const std::vector<Tunable>& Tunables() {
     return table;
 }
 
-std::optional<bool> BoolReading(const Json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) return std::nullopt;
-        return d != 0;
-    }
-    if (v.is_string()) {
-        std::string s = v.get<std::string>();
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (s == "true" || s == "1") return true;
-        if (s == "false" || s == "0") return false;
-    }
-    return std::nullopt;
-}
-
-// Truncated toward zero; nothing for what is no number or leaves the 32-bit range.
-std::optional<int> IntReading(const Json& v) {
-    double d = 0;
-    if (v.is_number()) {
-        d = v.get<double>();
-    } else if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        char* end = nullptr;
-        d = std::strtod(s.c_str(), &end);
-        if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (!std::isfinite(d)) return std::nullopt;
-    d = std::trunc(d);
-    if (d < double(std::numeric_limits<int32_t>::min()) || d > double(std::numeric_limits<int32_t>::max()))
-        return std::nullopt;
-    return int(d);
-}
-
 }  // namespace
-
-bool IsAdUnitId(const std::string& id) {
-    if (id.size() != 38 || id[27] != '/') return false;
-    for (size_t i = 0; i < 11; ++i) {
-        const char c = id[i];
-        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '-'))
-            return false;
-    }
-    for (size_t i = 11; i < 38; ++i)
-        if (i != 27 && !std::isdigit(static_cast<unsigned char>(id[i]))) return false;
-    return true;
-}
 
 void RemoteConfigControl::Awake() {
     Services& services = Services::Of(world());
@@ -198,24 +148,9 @@ void RemoteConfigControl::RefrectProperties() {
         if (!v) continue;
         std::visit(
             [&](auto member) {
-                auto& field = values.*member;
-                using T = std::decay_t<decltype(field)>;
-                bool usable = true;
-                if constexpr (std::is_same_v<T, bool>) {
-                    auto b = BoolReading(*v);
-                    usable = b.has_value();
-                    if (b) field = *b;
-                } else if constexpr (std::is_same_v<T, int>) {
-                    auto n = IntReading(*v);
-                    usable = n.has_value();
-                    if (n) field = std::max(0, *n);
-                } else {
-                    usable = v->is_string() && (v->get<std::string>() == field || IsAdUnitId(v->get<std::string>()));
-                    if (usable) field = v->get<std::string>();
-                }
-                if (!usable)
+                if (!ReadRemoteValue(*v, values.*member))
                     engine::Log().warn("RemoteConfig: \"{}\" = {} cannot be used; the cached value is kept", t.remoteKey,
-                                       v->dump());
+                                       engine::ShortJson(*v));
             },
             t.field);
     }

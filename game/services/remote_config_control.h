@@ -5,6 +5,7 @@
 
 #include "engine/core/singleton.h"
 #include "game/services/remote_config_service.h"
+#include "game/services/remote_value_reading.h"
 #include "game/services/remote_values.h"
 #include "game/services/reports_state.h"
 
@@ -25,10 +26,6 @@ struct RemoteConfigValues {
     bool open_rate_on_off = true;
     int time_delay_to_show_inter = 20;
 };
-
-// An ad unit id in the form the ad layer takes: 38 characters, an 11-character prefix of
-// lower-case letters, digits and '-', then 16 digits, '/', 10 digits.
-bool IsAdUnitId(const std::string& id);
 
 // The one holder of the tunable values: the cached ones from the preference store from the
 // moment it is created, fresh ones once a fetch has succeeded and its values were activated,

@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/world.h"
 #include "engine/faults/fault_injector.h"
 #include "engine/log/log.h"
+#include "engine/resources/small_file.h"
 #include "game/services/http_client.h"
 #include "game/services/services.h"
 
@@ -128,23 +129,23 @@ void RemoteConfigService::StartFetch(std::function<void(FetchOutcome)> done) {
                 a.etag = r.Header("etag");
                 text = std::move(r.body);
             } else if (!source.file.empty()) {
-                std::ifstream in(source.file);
-                if (!in) {
-                    a.error = "cannot read " + source.file;
+                std::string why;
+                if (!engine::ReadSmallFile(source.file, kMaxRemoteAnswerBytes, text, &why)) {
+                    a.error = "cannot read " + source.file + " (" + why + ")";
                     return a;
                 }
-                text.assign(std::istreambuf_iterator<char>(in), {});
             } else {
                 a.error = "no remote configuration source in the settings";
                 return a;
             }
-            nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-            if (doc.is_discarded() || !doc.is_object()) {
-                a.error = "the answer is not a JSON object";
+            std::string why = "larger than " + std::to_string(kMaxRemoteAnswerBytes) + " bytes";
+            auto doc = text.size() <= kMaxRemoteAnswerBytes ? engine::ParseBoundedJson(text, &why) : std::nullopt;
+            if (!doc || !doc->is_object()) {
+                a.error = "the answer is not a JSON object" + (doc ? std::string() : " (" + why + ")");
                 return a;
             }
             a.kind = Answer::Kind::Values;
-            a.values = std::move(doc);
+            a.values = std::move(*doc);
             return a;
         },
         [this, done](Answer answer) { Finish(answer, done); });

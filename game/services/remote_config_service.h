@@ -27,6 +27,9 @@ struct LastFetchInfo {
     std::string error;              // Failure: why
 };
 
+// Twelve short values come in far less; a bigger answer is refused before it is parsed.
+inline constexpr size_t kMaxRemoteAnswerBytes = 1u << 20;
+
 // Where the tunable values come from: an HTTP(S) address serving one JSON object of remote
 // keys, or, with no address, a local JSON file of the same form.
 struct RemoteConfigSource {

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
+
+#include "engine/core/bounded_json.h"
+#include "engine/resources/small_file.h"
 
 namespace game {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A key as a message names it: a file's keys may be of any length.
+std::string Shown(const std::string& key) { return key.size() <= 60 ? key : key.substr(0, 60) + "..."; }
 
 // One setting of a section: its key, how it fills its field (false: wrong type or range), and
 // what it should be, for the message.
@@ -32,10 +37,10 @@ bool Path(const Json& v, std::string& out, const std::filesystem::path& base) {
     return true;
 }
 
-bool Whole(const Json& v, int& out, int least) {
+bool Whole(const Json& v, int& out, int least, int most = 1'000'000'000) {
     if (!v.is_number_integer()) return false;
     const auto n = v.get<int64_t>();
-    if (n < least || n > 1'000'000'000) return false;
+    if (n < least || n > most) return false;
     out = int(n);
     return true;
 }
@@ -100,7 +105,7 @@ const std::vector<std::pair<const char*, Section>>& Schema() {
         {"network",
          {{"mode", [](const Json& v, S& s, P) { return Mode(v, s.network.mode); }, "\"probe\", \"on\" or \"off\""},
           {"host", [](const Json& v, S& s, P) { return Text(v, s.network.host); }, "text"},
-          {"port", [](const Json& v, S& s, P) { return Whole(v, s.network.port, 1) && s.network.port <= 65535; },
+          {"port", [](const Json& v, S& s, P) { return Whole(v, s.network.port, 1, 65535); },
            "a port number (1 to 65535)"}}},
         {"store", {{"page_url", [](const Json& v, S& s, P) { return WebAddress(v, s.store.pageUrl); },
                     "an http or https address"}}},
@@ -120,10 +125,10 @@ void ReadSection(const std::string& name, const Json& body, const Section& field
     for (const auto& [key, value] : body.items()) {
         auto field = std::find_if(fields.begin(), fields.end(), [&k = key](const Field& f) { return k == f.name; });
         if (field == fields.end()) {
-            problems.push_back("settings: unknown key \"" + name + "." + key + "\" is ignored");
+            problems.push_back("settings: unknown key \"" + name + "." + Shown(key) + "\" is ignored");
         } else if (!field->read(value, out, base)) {
             problems.push_back("settings: \"" + name + "." + key + "\" should be " + field->type +
-                               ", not " + value.dump() + "; the default is kept");
+                               ", not " + engine::ShortJson(value) + "; the default is kept");
         }
     }
 }
@@ -137,7 +142,7 @@ void ReadFaults(const Json& body, ServiceSettings& out, std::vector<std::string>
         if (f.is_string()) {
             out.faults.push_back(f.get<std::string>());
         } else {
-            problems.push_back("settings: a fault should be a text like \"remote_config.fetch fail 500\", not " + f.dump());
+            problems.push_back("settings: a fault should be a text like \"remote_config.fetch fail 500\", not " + engine::ShortJson(f));
         }
     }
 }
@@ -159,7 +164,7 @@ ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::files
         const auto& schema = Schema();
         auto section = std::find_if(schema.begin(), schema.end(), [&k = key](const auto& s) { return k == s.first; });
         if (section == schema.end()) {
-            problems.push_back("settings: unknown key \"" + key + "\" is ignored");
+            problems.push_back("settings: unknown key \"" + Shown(key) + "\" is ignored");
         } else {
             ReadSection(key, value, section->second, out, baseDir, problems);
         }
@@ -168,17 +173,18 @@ ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::files
 }
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file, std::vector<std::string>& problems) {
-    std::ifstream in(file);
-    if (!in) {
-        problems.push_back("settings: cannot read " + file.string() + "; every default is kept");
+    std::string text, why;
+    if (!engine::ReadSmallFile(file, kMaxSettingsFileBytes, text, &why)) {
+        problems.push_back("settings: cannot read " + file.string() + " (" + why + "); every default is kept");
         return {};
     }
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        problems.push_back("settings: " + file.string() + " is not valid JSON; every default is kept");
+    auto doc = engine::ParseBoundedJson(text, &why);
+    if (!doc) {
+        problems.push_back("settings: " + file.string() + " is " + (why == "not valid JSON" ? why : "not usable: " + why) +
+                           "; every default is kept");
         return {};
     }
-    return ParseServiceSettings(doc, file.parent_path(), problems);
+    return ParseServiceSettings(*doc, file.parent_path(), problems);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,7 +59,9 @@ struct ServiceSettings {
 ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::filesystem::path& baseDir,
                                      std::vector<std::string>& problems);
 
-// Reads the settings file. A file that is missing or not JSON is one problem and all defaults.
+// Reads the settings file. A file that is missing, larger than kMaxSettingsFileBytes, not JSON
+// or nested deeper than any setting needs is one problem and all defaults.
+inline constexpr uint64_t kMaxSettingsFileBytes = 1u << 20;
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file, std::vector<std::string>& problems);
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/document.h"
+
 namespace game {
 namespace {
 
@@ -214,6 +216,39 @@ TEST(TemplateJson, TextReaderAgreesWithTheTreeReader) {
         EXPECT_EQ(TemplateToJson(*fromText).dump(), TemplateToJson(*fromTree).dump());
         EXPECT_EQ(fromText->parts[0].name, t->parts[0].name);
     }
+}
+
+TEST(TemplateJson, ARepeatedKeyAnywhereIsRefusedWhateverItsValues) {
+    const nlohmann::json good = TemplateToJson(*PrepareTemplate(Sample()));
+    const std::string part = good["parts"][0].dump();
+    const std::string marbles = good["parts"][0]["marbles"].dump();
+    // The second "marbles" is the same list, a good other list, or a broken one: a tree would
+    // keep the last, so each text would mean something else to it than to a reader of the text.
+    const std::string repeats[] = {
+        R"("marbles":)" + marbles,
+        R"("marbles":[0,0,0,1])",
+        R"("marbles":[0,0,0,-1])",
+    };
+    for (const std::string& repeat : repeats) {
+        nlohmann::json doc = good;
+        std::string text = doc.dump();
+        const size_t at = text.find(part);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + part.size() - 1, "," + repeat);
+        std::string error;
+        EXPECT_TRUE(engine::HasRepeatedKey(text)) << repeat;
+        EXPECT_FALSE(TemplateFromText(text, &error)) << repeat;
+        EXPECT_NE(error.find("the field \"marbles\" is given twice"), std::string::npos) << error;
+    }
+    // Unknown fields are skipped, but not their repeats either.
+    std::string text = good.dump();
+    text.insert(text.size() - 1, R"(,"note":{"a":1,"a":2})");
+    std::string error;
+    EXPECT_TRUE(engine::HasRepeatedKey(text));
+    EXPECT_FALSE(TemplateFromText(text, &error));
+    // The same key in different objects is no repeat.
+    EXPECT_FALSE(engine::HasRepeatedKey(good.dump()));
+    EXPECT_TRUE(TemplateFromText(good.dump(), &error)) << error;
 }
 
 TEST(TemplateJson, TextReaderRefusesWhatIsNotJson) {

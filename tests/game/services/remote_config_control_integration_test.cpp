@@ -130,6 +130,19 @@ TEST_F(RemoteConfig, EveryFailureKeepsTheValuesWritesNothingAndStillReportsDone)
         {"not JSON", [](httplib::Response& r) { r.set_content("{ads_inters_loop: 4", "application/json"); },
          "not a JSON object"},
         {"a JSON list", [](httplib::Response& r) { r.set_content("[45]", "application/json"); }, "not a JSON object"},
+        // Once taken, its log line used to walk the value recursively off the end of the stack.
+        {"nested deep",
+         [](httplib::Response& r) {
+             r.set_content(R"({"open_ad_on_off": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+                           "application/json");
+         },
+         "nested deeper than 64 levels"},
+        {"too large",
+         [](httplib::Response& r) {
+             r.set_content(R"({"OPEN_AD_UNIT_ID": ")" + std::string(kMaxRemoteAnswerBytes, '1') + R"("})",
+                           "application/json");
+         },
+         "larger than"},
         {"too slow",
          [](httplib::Response& r) {
              std::this_thread::sleep_for(std::chrono::milliseconds(900));

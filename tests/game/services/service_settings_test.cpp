@@ -61,6 +61,7 @@ TEST(ServiceSettings, EachProblemIsOneLineNamingItAndTheDefaultStays) {
         {R"({"ads": "none"})", "\"ads\""},
         {R"({"faults": "remote_config.fetch never"})", "\"faults\""},
         {R"({"faults": [3]})", "a fault"},
+        {R"({"network": {"port": 70000}})", "\"network.port\""},
     };
     const ServiceSettings defaults;
     for (const Case& c : cases) {
@@ -73,6 +74,7 @@ TEST(ServiceSettings, EachProblemIsOneLineNamingItAndTheDefaultStays) {
         EXPECT_EQ(s.analytics.queueMaxEvents, defaults.analytics.queueMaxEvents) << c.doc;
         EXPECT_TRUE(s.ads.sdkKey.empty()) << c.doc;
         EXPECT_TRUE(s.faults.empty()) << c.doc;
+        EXPECT_EQ(s.network.port, defaults.network.port) << c.doc;
     }
 }
 
@@ -117,6 +119,33 @@ TEST_F(SettingsFile, AMissingOrBrokenFileIsOneLineAndAllDefaults) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("not valid JSON"), std::string::npos);
     EXPECT_TRUE(s.remoteConfig.file.empty());
+}
+
+TEST_F(SettingsFile, AFileNoSettingsCouldFillIsOneShortLineAndAllDefaults) {
+    const std::string deep(200000, '[');
+    const struct {
+        const char* name;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        // Once read, this used to overflow the stack when the problem line showed the value.
+        {"nested deep", R"({"ads": {"sdk_key": )" + deep + std::string(deep.size(), ']') + "}}", "nested deeper than"},
+        {"too large", R"({"ads": {"sdk_key": ")" + std::string(kMaxSettingsFileBytes, 'k') + R"("}})", "larger than"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        ServiceSettings s = LoadServiceSettings(Write(c.text), problems);
+        ASSERT_EQ(problems.size(), 1u) << c.name;
+        EXPECT_NE(problems[0].find(c.said), std::string::npos) << problems[0];
+        EXPECT_LT(problems[0].size(), 300u) << c.name;
+        EXPECT_TRUE(s.ads.sdkKey.empty()) << c.name;
+    }
+    // A long wrong value is named, not copied out whole.
+    std::vector<std::string> problems;
+    LoadServiceSettings(Write(R"({"ads": {"sdk_key": [")" + std::string(5000, 'x') + R"("]}})"), problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_LT(problems[0].size(), 300u);
+    EXPECT_NE(problems[0].find("\"ads.sdk_key\" should be text, not [\"xxx"), std::string::npos) << problems[0];
 }
 
 TEST_F(SettingsFile, AppliedToTheWorldItSetsTheServicesAndTheirFaults) {
