@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/tap_reach.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
@@ -55,7 +56,8 @@ bool PointReachesModel(engine::World& world, glm::vec2 screenPoint) {
     const GameSceneObjects* scene = FindGameScene(world);
     InputController* area = scene ? scene->inputArea.Get() : nullptr;
     if (!area || !area->isActiveAndEnabled()) return false;
-    return !area->isOverOtherUi || !area->isOverOtherUi(screenPoint);
+    // The area is behind every control: a tap reaches the model when nothing on top takes it.
+    return engine::ClickTakerAt(world, screenPoint) == &area->gameObject();
 }
 
 }  // namespace game

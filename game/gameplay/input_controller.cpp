@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/gameplay/session_input.h"
@@ -24,46 +24,21 @@ InputController::Press* InputController::FindPress(int pointerId) {
     return nullptr;
 }
 
-void InputController::Update() {
-    const engine::Input* in = world().Has<engine::Input>() ? &world().Get<engine::Input>() : nullptr;
-    if (!in) return;
-    const float threshold = kDragThreshold * in->pixelScale();
-    // A copy: the handlers may start routines or change the session, never the touch list.
-    const std::vector<engine::Touch> touches = in->touches();
-    for (const engine::Touch& t : touches) {
-        if (t.synthetic) continue;
-        switch (t.phase) {
-            case engine::TouchPhase::Began:
-                if (isOverOtherUi && isOverOtherUi(t.position)) break;
-                OnDown(t.fingerId);
-                if (Press* p = FindPress(t.fingerId)) p->start = t.position;
-                break;
-            case engine::TouchPhase::Moved:
-            case engine::TouchPhase::Stationary: {
-                Press* p = FindPress(t.fingerId);
-                if (!p) break;
-                if (!p->dragging && glm::length(t.position - p->start) >= threshold) {
-                    p->dragging = true;
-                    StopHold();
-                }
-                if (p->dragging && t.phase == engine::TouchPhase::Moved) OnDrag(t.fingerId);
-                break;
-            }
-            case engine::TouchPhase::Ended: {
-                Press* p = FindPress(t.fingerId);
-                if (!p) break;
-                const bool click = !p->dragging;
-                lastReleasePosition_ = t.position;
-                OnUp(t.fingerId);
-                if (click) OnClick(t.fingerId);
-                break;
-            }
-            case engine::TouchPhase::Canceled:
-                if (FindPress(t.fingerId)) OnCancel(t.fingerId);
-                break;
-        }
-    }
+void InputController::Awake() {
+    // The area's presses come from the event system, like every widget's.
+    world().Get<engine::EventSystem>();
 }
+
+void InputController::OnPointerDown(engine::PointerEventData& e) { OnDown(e.pointerId); }
+
+void InputController::OnPointerUp(engine::PointerEventData& e) {
+    lastReleasePosition_ = e.position;
+    OnUp(e.pointerId);
+}
+
+void InputController::OnPointerClick(engine::PointerEventData& e) { OnClick(e.pointerId); }
+
+void InputController::OnBeginDrag(engine::PointerEventData&) { StopHold(); }
 
 void InputController::OnDown(int pointerId) {
     if (!FindPress(pointerId)) pressed_.push_back(Press{pointerId});
@@ -89,23 +64,12 @@ engine::Routine InputController::CountUp(engine::Handle<InputController> self) {
     c->isClick = false;
 }
 
-void InputController::Release(int pointerId) {
-    std::erase_if(pressed_, [&](const Press& p) { return p.id == pointerId; });
-}
-
 void InputController::OnUp(int pointerId) {
     if (Press* p = FindPress(pointerId)) lastReleaseClaims_ = p->touchClaimsAtDown;
-    Release(pointerId);
+    std::erase_if(pressed_, [&](const Press& p) { return p.id == pointerId; });
     GamePlayController* s = _gamePlayController.Get();
     if (!s || ModelDone(*s)) return;
     if (SessionInput::TouchCount(world()) == 1 && isDrag) s->ChageTuTRotateToOriginalPosition();
-    isDrag = false;
-    if (countUp) StopRoutine(countUp);
-    countUp = {};
-}
-
-void InputController::OnCancel(int pointerId) {
-    Release(pointerId);
     isDrag = false;
     if (countUp) StopRoutine(countUp);
     countUp = {};

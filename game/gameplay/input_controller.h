@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -7,25 +6,26 @@
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/routine/routine.h"
+#include "engine/ui/event_handlers.h"
 
 namespace game {
 
 class GamePlayController;
 class RotateWithMouse;
 
-// The input area: a full-screen element over the model. Pointer-down starts the hold check,
-// a click (a release without a drag) throws one falling marble at the next marble of the
-// selected colour, a drag turns the model, and the presses that began here are what the
-// session's per-frame colouring follows. It turns the fingers of the input subsystem into
-// those pointer events itself: a finger that goes down over another interface element (as
-// `isOverOtherUi` tells) belongs to that element.
-class InputController : public engine::Component {
+// The input area: a full-screen element behind every control of the HUD, taking the pointer
+// events the event system sends it like any widget. Pointer-down starts the hold check, a click
+// (a release without a drag) colours through the session's touch colouring, a drag turns the
+// model, and the presses that began here are what the session's per-frame colouring follows.
+// A finger that lands on a button, a popup or any other element on top is that element's.
+class InputController : public engine::Component,
+                        public engine::IPointerDownHandler,
+                        public engine::IPointerUpHandler,
+                        public engine::IPointerClickHandler,
+                        public engine::IBeginDragHandler,
+                        public engine::IDragHandler {
 public:
     static constexpr double kHoldSeconds = 0.5;
-    // Movement (reference-canvas pixels) after which a press is a drag, not a click.
-    static constexpr float kDragThreshold = 10.0f;
-
-    std::function<bool(glm::vec2 screenPoint)> isOverOtherUi;
 
     engine::Handle<GamePlayController> _gamePlayController;
     engine::Handle<game::RotateWithMouse> _rotateWithMouse;
@@ -35,27 +35,29 @@ public:
 
     void OnDown(int pointerId);
     void OnUp(int pointerId);
-    // A press that ended without reaching the area's owner (cancelled by the system).
-    void OnCancel(int pointerId);
     void OnClick(int pointerId);
     void OnDrag(int pointerId);
 
     // A press that began on the area is still held.
     bool IsPressed() const { return !pressed_.empty(); }
 
+    // --- the event system's events
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+    void OnPointerClick(engine::PointerEventData& e) override;
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override { OnDrag(e.pointerId); }
+
 protected:
-    void Update() override;
+    void Awake() override;
     void OnDisable() override;
 
 private:
     struct Press {
         int id = 0;
-        glm::vec2 start{0.0f};
-        bool dragging = false;
         int touchClaimsAtDown = 0;  // the session's touch claims when this press began
     };
     static engine::Routine CountUp(engine::Handle<InputController> self);
-    void Release(int pointerId);
     void StopHold();
     Press* FindPress(int pointerId);
 

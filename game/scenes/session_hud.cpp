@@ -7,7 +7,6 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/input_controller.h"
@@ -89,13 +88,12 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     h.canvas = &canvasGo.AddComponent<engine::Canvas>();
     engine::Transform& root = canvasGo.transform();
 
-    // The input area reads the fingers itself; a finger that lands on any control is the
-    // control's.
+    // The input area, behind every control: an invisible hit target, so a finger that lands
+    // on a control is the control's and one that lands anywhere else is the area's.
     engine::GameObject& inputGo = Ui(world, "InputController", root, false);
     engine::RectTransform::Of(inputGo).Stretch();
+    AddImage(inputGo, {}, glm::vec4(0.0f));
     auto& input = inputGo.AddComponent<InputController>();
-    engine::World* w = &world;
-    input.isOverOtherUi = [w](glm::vec2 screen) { return w->Get<engine::UiSystem>().RaycastScreen(screen).object != nullptr; };
     h.inputArea = &input;
 
     engine::GameObject& processGo = Ui(world, "Process", root);

@@ -7,7 +7,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/game_play_controller.h"
@@ -100,13 +99,6 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     // Behind everything: the input area over the model, so presses on buttons stay theirs.
     if (auto* input = scene.inputArea.Get()) {
         if (engine::GameObject* area = Adopt(world, input->gameObject().id(), root.transform())) Rt(*area).Stretch();
-        // A finger that lands on any control of the HUD is the control's, not the model's.
-        if (!input->isOverOtherUi) {
-            engine::World* w = &world;
-            input->isOverOtherUi = [w](glm::vec2 screen) {
-                return w->Get<engine::UiSystem>().RaycastScreen(screen).object != nullptr;
-            };
-        }
     }
 
     // The tray at the bottom carries the background colour under a light veil.

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/input/input.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
@@ -124,12 +126,19 @@ TEST_F(TouchColouring, ATapOnAHighlightedMarbleMovesTheTutorialOn) {
 }
 
 TEST_F(TouchColouring, AFingerThatWentDownOnAnotherControlColoursNothing) {
-    scene.objects.inputArea->isOverOtherUi = [](glm::vec2) { return true; };
-    scene.Down(0, scene.ScreenOf(0, 6));
-    scene.Run(1.0);
-    scene.Up(0, scene.ScreenOf(0, 6));
+    // An element over the model, as a popup's backdrop or a button would be.
+    engine::GameObject& cover = engine::CreateUiObject(scene.world, "Cover", scene.objects.inputArea->transform().parent());
+    engine::RectTransform::Of(cover).Stretch();
+    cover.AddComponent<engine::Image>();
+    const glm::vec2 at = scene.ScreenOf(0, 6);
+    scene.Down(0, at);
+    scene.Run(1.0);  // held on a marble of the colour, past the hold time
+    scene.Up(0, at);
     scene.Run(1.0);
     EXPECT_TRUE(scene.ClaimedIds(0).empty());
+    cover.SetActive(false);
+    Tap(at);
+    EXPECT_EQ(scene.ClaimedIds(0), (std::vector<int>{6})) << "the same tap with the cover gone";
 }
 
 TEST_F(TouchColouring, TwoFingersColourNothingByTouch) {
