@@ -25,6 +25,8 @@
 #include "game/selection/catergory_manager.h"
 #include "game/selection/list_model_controller.h"
 #include "game/selection/popup_choose_model_controller.h"
+#include "game/selection/popup_reset_data_model.h"
+#include "game/selection/popup_un_lock.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "game/scenes/game_scene.h"
 #include "game/services/analytics_journal.h"
@@ -119,6 +121,9 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
 void AddScreens(engine::World& world, const GameSceneObjects& scene, Json& screens, Json& popups) {
     const PopupUIGamePlay* hud = scene.hud.Get();
     const PopupChooseModelController* home = scene.selection.Get();
+    // Over the model list, so over the catalogue's tip panel too.
+    if (const auto* unlock = world.FindObjectOfType<PopupUnLock>()) popups.push_back(unlock->gameObject().Path());
+    if (const auto* reset = world.FindObjectOfType<PopupResetDataModel>()) popups.push_back(reset->gameObject().Path());
     for (engine::ObjectId id : {hud ? hud->_pausePanel : engine::ObjectId{}, hud ? hud->popupTuT : engine::ObjectId{},
                                 home ? home->popupTuT : engine::ObjectId{}}) {
         if (IsShown(world, id)) popups.push_back(world.Resolve(id)->Path());

@@ -97,7 +97,8 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     BuildRewardPopup(world, hud, session);
     // The balance stays in sight over the unlock popup.
     BuildModelPopups(world, home);
-    BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -30});
+    // Hung from the header's lower edge, clear of the header's buttons and of the first row.
+    BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -165});
     if (ListModelController* list = home.ListModelController.Get()) BuildModelRemoval(world, canvas, *list);
     BuildRatingPrompt(world, canvas, hud);
     BuildNotifications(world, canvas);

@@ -66,13 +66,15 @@ PopupUnLock& BuildUnlockPopup(engine::World& world, engine::Transform& parent) {
     AddText(short_, "Not enough coins yet", 44, colors::kPink, TextAnchor::MiddleCenter, true).raycastTarget = false;
     popup.EnoughCoin = short_.id();
 
-    engine::GameObject& byVideo = TextButton(world, &card.transform(), "BtnUnLockByWatchAds", "Free with a video",
+    engine::GameObject& byVideo = TextButton(world, &card.transform(), "BtnUnLockByWatchAds", "Watch a video",
                                              colors::kPurple, kBottom, {0, 80}, {560, 150}, [ref] {
                                                  if (auto* p = ref.Get()) p->OnClickBtnUnLockByWatchAds();
                                              });
-    if (engine::Transform* label = byVideo.transform().Find("Label"))
-        engine::RectTransform::Of(label->gameObject()).SetOffsetMin({110, 8});
-    engine::GameObject& play = Placed(world, &byVideo.transform(), "Play", {0, 0.5f}, {50, 0}, {80, 80});
+    if (engine::Transform* label = byVideo.transform().Find("Label")) {
+        engine::RectTransform::Of(label->gameObject()).SetOffsetMin({140, 8});
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->SetFontSize(50);
+    }
+    engine::GameObject& play = Placed(world, &byVideo.transform(), "Play", {0, 0.5f}, {40, 0}, {80, 80});
     AddImage(play, "play", colors::kWhite).raycastTarget = false;
     popup.btnUnLockByWatchAds = byVideo.id();
     go.SetActive(false);
@@ -87,6 +89,10 @@ PopupResetDataModel& BuildResetPopup(engine::World& world, engine::Transform& pa
     engine::GameObject& card = Card(world, go, 1120, &popup.txtTitle, &popup.imgModel, [ref] {
         if (auto* p = ref.Get()) p->OnClickBtnClose();
     }, &popup.btnClose);
+    engine::GameObject& hint = Placed(world, &card.transform(), "Hint", kBottom, {0, 415}, {720, 60});
+    AddText(hint, "It starts over from the first marble.", 38, colors::kSoftInk,
+            TextAnchor::MiddleCenter)
+        .raycastTarget = false;
     popup.btnRessetData = TextButton(world, &card.transform(), "BtnRessetData", "Play again", colors::kOrange, kBottom,
                                      {0, 250}, {560, 150}, [ref] {
                                          if (auto* p = ref.Get()) p->OnClickBtnRessetData();

@@ -115,6 +115,9 @@ engine::GameObject& MakeTileLock(engine::World& world, engine::Transform& tile, 
     AddImage(badge, "ButtonRound", colors::kInk).raycastTarget = false;
     engine::GameObject& icon = Filling(world, &badge.transform(), "Icon", {34, 30}, {-34, -38});
     AddImage(icon, "lock", colors::kWhite).raycastTarget = false;
+    // The progress bar means nothing before the model is unlocked: the price takes its place.
+    engine::GameObject& foot = Placed(world, &lock.transform(), "Foot", {0.5f, 0}, {0, 12}, {440, 180});
+    AddImage(foot, "", colors::kWhite).raycastTarget = false;
     engine::GameObject& pill = Placed(world, &lock.transform(), "Price", {0.5f, 0}, {0, 50}, {320, 120});
     AddImage(pill, "Button", colors::kInk).raycastTarget = false;
     engine::GameObject& coin = Placed(world, &pill.transform(), "Coin", {0, 0.5f}, {18, 0}, {84, 84});

@@ -19,7 +19,6 @@ using engine::TextAnchor;
 
 constexpr float kBarWidth = 700.0f;
 constexpr float kBarHeight = 110.0f;
-constexpr glm::vec4 kGold{1.0f, 0.78f, 0.18f, 1.0f};
 
 // The multiplier bar: one coloured cell per zone with its label, and the needle above it.
 void BuildArrowBar(engine::World& world, engine::Transform& card, PopupRVGold& popup) {
@@ -47,7 +46,7 @@ void BuildCard(engine::World& world, engine::Transform& content, PopupRVGold& po
 
     engine::GameObject& reward = Placed(world, &card.transform(), "Reward", {0.5f, 1.0f}, {0, -220}, {600, 150});
     engine::GameObject& coin = Placed(world, &reward.transform(), "IconGold", {0, 0.5f}, {110, 0}, {120, 120});
-    AddImage(coin, "", kGold).raycastTarget = false;
+    AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
     popup.iconGold = coin.id();
     engine::GameObject& amount = Placed(world, &reward.transform(), "TxtGoldPlus", {0, 0.5f}, {260, 0}, {330, 140});
     popup.txtGoldPlus = &AddText(amount, "0", 96, colors::kOrange, TextAnchor::MiddleLeft, true);
@@ -74,7 +73,7 @@ engine::GameObject& BuildCoinLabel(engine::World& world, engine::Transform& pare
     engine::GameObject& holder = Placed(world, &parent, "CoinLabel", anchor, pos, {300, 100});
     AddImage(holder, "Panel", colors::kWhite).raycastTarget = false;
     engine::GameObject& coin = Placed(world, &holder.transform(), "IconGold", {0, 0.5f}, {15, 0}, {70, 70});
-    AddImage(coin, "", kGold).raycastTarget = false;
+    AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
     engine::GameObject& number = Placed(world, &holder.transform(), "Amount", {0, 0.5f}, {100, 0}, {185, 90});
     auto& label = holder.AddComponent<CoinLabel>();
     label.text = &AddText(number, "0", 52, colors::kInk, TextAnchor::MiddleLeft, true);
