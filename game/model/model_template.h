@@ -88,8 +88,6 @@ std::optional<ModelTemplate> PrepareTemplate(const RawHierarchy& raw, std::strin
 // The shipped file format ("format": 1). Marbles are a flat array x,y,z,Number per marble.
 nlohmann::ordered_json TemplateToJson(const ModelTemplate& t);
 // Checks every shape, count and number (finite, in range); never throws.
-std::optional<ModelTemplate> TemplateFromJson(const nlohmann::json& j, std::string* error = nullptr);
-std::optional<ModelTemplate> TemplateFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
 std::optional<ModelTemplate> TemplateFromText(std::string_view text, std::string* error = nullptr);
 
 }  // namespace game

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/document.h"
+#include "tests/game/model/template_tree_reader.h"
 
 namespace game {
 namespace {
+
+using test::TemplateFromTree;
 
 RawPart Part(const std::string& name, float y, std::vector<RawMarble> marbles) {
     RawPart p;
@@ -188,7 +191,7 @@ TEST(TemplateJson, RejectsBadShapesWithAReason) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(TemplateFromJson(c.doc, &error)) << c.what;
+        EXPECT_FALSE(TemplateFromTree(c.doc, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         error.clear();
         EXPECT_FALSE(TemplateFromText(c.doc.dump(), &error)) << c.what << " as text";
@@ -211,7 +214,7 @@ TEST(TemplateJson, TextReaderAgreesWithTheTreeReader) {
         std::string error;
         auto fromText = TemplateFromText(text, &error);
         ASSERT_TRUE(fromText) << error;
-        auto fromTree = TemplateFromJson(nlohmann::json::parse(text));
+        auto fromTree = TemplateFromTree(nlohmann::json::parse(text));
         ASSERT_TRUE(fromTree);
         EXPECT_EQ(TemplateToJson(*fromText).dump(), TemplateToJson(*fromTree).dump());
         EXPECT_EQ(fromText->parts[0].name, t->parts[0].name);
