@@ -11,6 +11,9 @@ inline const std::string FinishGameFirst = "Finish_Game_First";
 inline const std::string SelectItemFirst = "Select_Item_First";
 // A tap just beside a marble of the selected colour colours it.
 inline const std::string ForgivingTaps = "forgiving_taps";
+// The win reward shown and not yet paid: a game stopped while the reward popup is open pays it
+// at the next start.
+inline const std::string OwedWinReward = "owed_win_reward";
 }  // namespace SaveKeys
 
 namespace SaveDefaults {

@@ -14,6 +14,7 @@
 #include "game/gameplay/coin_wallet.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
+#include "game/gameplay/owed_win_reward.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/services/services.h"
 #include "game/ui/button_feedback.h"
@@ -39,6 +40,7 @@ void PopupRVGold::Show() {
     sweepTime_ = 0.0f;
     SetArrowPosition(0.0f);
     if (auto* t = txtGoldPlus.Get()) t->SetText(std::to_string(amountGoldPlus));
+    OwedWinReward::Hold(world().Get<engine::SaveStore>(), amountGoldPlus);
     SetOpen(true);
 }
 
@@ -100,7 +102,7 @@ void PopupRVGold::Update() {
 void PopupRVGold::Pay(int amount) {
     if (paid_) return;
     paid_ = true;
-    const int balance = CoinWallet(world().Get<engine::SaveStore>()).Credit(amount);
+    const int balance = CoinWallet(world().Get<engine::SaveStore>()).Credit(amount, OwedWinReward::Clear);
     engine::Log().info("coins: +{} for the win, balance {}", amount, balance);
 }
 

@@ -16,6 +16,7 @@
 #include "game/app/boot_flow.h"
 #include "game/app/popup_well_come.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/owed_win_reward.h"
 #include "game/model/model_controller.h"
 #include "game/my_models/player_catalogue.h"
 #include "game/data/progress_record.h"
@@ -104,6 +105,8 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         err << "marbles: cannot use the save file " << file.string() << " ("
             << engine::SaveStore::Describe(store.writeProblem()) << "); progress is kept in memory only\n";
     }
+    // A game stopped while the win reward popup was open still pays what it showed.
+    OwedWinReward::PayLeftOver(world.Get<engine::SaveStore>());
     // The preference store lives beside the save store; one it cannot use leaves the game
     // running with preferences in memory.
     const std::filesystem::path prefsFile = std::filesystem::path(options.saveDir) / kPrefsFileName;

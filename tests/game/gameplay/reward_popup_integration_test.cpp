@@ -13,7 +13,9 @@
 #include "game/ads/ads_service.h"
 #include "game/data/key_save_manager.h"
 #include "game/gameplay/coin_wallet.h"
+#include "game/data/persisted_keys.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/owed_win_reward.h"
 #include "game/gameplay/popup_rv_gold.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/services/next_frame_calls.h"
@@ -141,6 +143,32 @@ TEST_F(RewardPopupTest, ARewardAnsweringTwiceOrAfterThePlayerLeftPaysOnce) {
         for (int i = 0; i < c.answers; ++i) ads.rewards.at(0)();
         scene->Run(0.5);
         EXPECT_EQ(Balance(), c.continueFirst ? base : base * PopupRVGold::kZones[3]);
+    }
+}
+
+TEST_F(RewardPopupTest, TheRewardShownIsOwedUntilPaidWhicheverWayThePlayerTakesIt) {
+    struct Case {
+        const char* name;
+        bool video;
+    };
+    for (const Case& c : {Case{"continue", false}, Case{"video", true}}) {
+        SCOPED_TRACE(c.name);
+        scene.reset();
+        ads.rewards.clear();
+        ScreensContent content{{{TypeCatergory::Vehicle, {TypeModel::Car}}}, {}, {}, {}, 1, 3, {}};
+        content.prepare = [](engine::World& w) { w.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, true); };
+        scene = std::make_unique<ScreensScene>(std::move(content));
+        Services::Of(scene->world).adsSlot().Install(&ads);
+        Win();
+        engine::SaveStore& store = scene->world.Get<engine::SaveStore>();
+        EXPECT_EQ(OwedWinReward::Amount(store), popup().amountGoldPlus);
+        if (c.video) {
+            popup().OnClickButtonAds();
+            ads.rewards.back()();
+        } else {
+            popup().OnClickButtonContinue();
+        }
+        EXPECT_FALSE(store.Exists(SaveKeys::OwedWinReward));
     }
 }
 
