@@ -138,15 +138,18 @@ void HouseAdSurface::BuildBanner() {
 
 void HouseAdSurface::BuildMrec() {
     engine::World& w = world();
-    engine::GameObject& card = uikit::Placed(w, &transform(), "AdMrec", {0.5f, 0.5f}, {0, 0}, {900, 750});
+    // Low on the screen, above the banner's band: the popups it shows under keep their
+    // buttons above it.
+    engine::GameObject& card =
+        uikit::Placed(w, &transform(), "AdMrec", {0.5f, 0}, {0, kBannerHeight + 20}, {720, 600});
     uikit::AddImage(card, "Panel", k::kWhite);
     mrecRoot = card.id();
     AdBadge(w, &card.transform(), {0, 1}, {30, -30});
-    engine::GameObject& pic = uikit::Placed(w, &card.transform(), "Picture", {0.5f, 0.5f}, {0, 60}, {480, 480});
+    engine::GameObject& pic = uikit::Placed(w, &card.transform(), "Picture", {0.5f, 0.5f}, {0, 50}, {380, 380});
     uikit::AddImage(pic, "", k::kWhite);
     mrecPicture_ = pic.id();
-    engine::GameObject& headline = uikit::Placed(w, &card.transform(), "Headline", {0.5f, 0}, {0, 70}, {820, 90});
-    uikit::AddText(headline, "", 52, k::kInk, engine::TextAnchor::MiddleCenter, true);
+    engine::GameObject& headline = uikit::Placed(w, &card.transform(), "Headline", {0.5f, 0}, {0, 50}, {680, 80});
+    uikit::AddText(headline, "", 44, k::kInk, engine::TextAnchor::MiddleCenter, true);
     mrecHeadline_ = headline.id();
     card.SetActive(false);
 }

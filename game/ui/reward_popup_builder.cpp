@@ -39,7 +39,8 @@ void BuildArrowBar(engine::World& world, engine::Transform& card, PopupRVGold& p
 
 void BuildCard(engine::World& world, engine::Transform& content, PopupRVGold& popup) {
     engine::Handle<PopupRVGold> ref(&popup);
-    engine::GameObject& card = Placed(world, &content, "Card", {0.5f, 0.5f}, {0, 0}, {880, 980});
+    // Above the MREC shown with it, which sits low on the screen.
+    engine::GameObject& card = Placed(world, &content, "Card", {0.5f, 0.5f}, {0, 300}, {880, 980});
     AddImage(card, "Panel", colors::kWhite);
     engine::GameObject& title = Placed(world, &card.transform(), "Title", {0.5f, 1.0f}, {0, -70}, {760, 110});
     AddText(title, "Well done!", 76, colors::kInk, TextAnchor::MiddleCenter, true);
