@@ -87,7 +87,8 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
                                  std::string(ToString(model->type)))
                           : Json(nullptr);
     out["ready"] = session->isIsPlay;
-    out["done"] = model && model->isDone;
+    // The model learns it is done only when it is set up again; the record knows at the win.
+    out["done"] = (model && model->isDone) || (record && record->IsDone);
     out["parts"] = model ? model->PartCount() : 0;
     const PartTheModel* part = session->CurrentPart();
     out["part"] = part ? Json(session->dataPartChoose.IndexPartChoose) : Json(nullptr);

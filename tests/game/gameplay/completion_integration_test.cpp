@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/store/save_store.h"
+#include "game/app/state_dump.h"
 #include "game/data/persisted_keys.h"
 #include "game/data/progress_record_store.h"
 #include "game/model/part_the_model.h"
@@ -63,6 +64,20 @@ protected:
     SentEvents sent;
     QuietAds ads{Services::Of(scene.world).nextFrame()};
 };
+
+TEST_F(Completion, TheStateSaysDoneAsSoonAsTheModelIsWonAndWhenItIsOpenedAgain) {
+    scene.Open(TypeModel::Car);
+    scene.Run(0.2);
+    EXPECT_EQ(DumpState(scene.world)["session"]["done"], false);
+    scene.session().OnClickButtonAutofill();
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.record(TypeModel::Car).IsDone; }, 30.0));
+    scene.Run(0.1);
+    EXPECT_EQ(DumpState(scene.world)["session"]["done"], true) << "won in this session";
+    scene.Close();
+    scene.Open(TypeModel::Car);
+    scene.Run(0.2);
+    EXPECT_EQ(DumpState(scene.world)["session"]["done"], true) << "opened again";
+}
 
 TEST_F(Completion, TheFirstWinSendsTheCheckpointOnceAndEveryWinItsEvent) {
     Finish(TypeModel::Car);
