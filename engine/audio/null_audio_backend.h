@@ -6,9 +6,12 @@
 
 namespace engine {
 
-// Plays nothing and remembers what it was asked to play, for tests and headless runs.
+// Plays nothing and remembers what it was asked to play, for tests and headless runs: the
+// last kRemembered plays at least (a long run plays a sound per marble; older ones go).
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kRemembered = 1024;
+
     struct Played {
         std::string source;  // "effects" or "music"
         std::string clip;
@@ -37,6 +40,8 @@ public:
     float musicVolume() const { return musicVolume_; }
 
 private:
+    void Remember(Played p);
+
     std::vector<Played> played_;
     std::string music_;
     bool musicPaused_ = false;

@@ -6,6 +6,8 @@
 namespace sdk {
 
 void RecordingHaptics::Play(std::string_view preset) {
+    // Dropping half at a time keeps each play cheap on average.
+    if (played_.size() >= 2 * kRemembered) played_.erase(played_.begin(), played_.end() - kRemembered);
     played_.emplace_back(preset);
     engine::Log().debug("haptics: {}", preset);
 }

@@ -19,9 +19,12 @@ public:
     virtual void Play(std::string_view preset) = 0;
 };
 
-// Remembers every preset played (tests, state dumps) and logs it at debug level.
+// Remembers the presets played (tests, state dumps), the last kRemembered at least, and logs
+// each at debug level.
 class RecordingHaptics : public Haptics {
 public:
+    static constexpr size_t kRemembered = 1024;
+
     void Play(std::string_view preset) override;
     const std::vector<std::string>& played() const { return played_; }
     void Clear() { played_.clear(); }
