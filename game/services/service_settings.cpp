@@ -13,8 +13,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A key as a message names it: a file's keys may be of any length.
-std::string Shown(const std::string& key) { return key.size() <= 60 ? key : key.substr(0, 60) + "..."; }
+// A key as a message names it: escaped (a key may hold a line break, which would forge a log
+// line) and cut (a key may be of any length).
+std::string Shown(const std::string& key) {
+    const std::string quoted = engine::ShortJson(Json(key), 62);
+    return quoted.size() > 62 ? quoted.substr(1) : quoted.substr(1, quoted.size() - 2);
+}
 
 // One setting of a section: its key, how it fills its field (false: wrong type or range), and
 // what it should be, for the message.

@@ -62,6 +62,8 @@ TEST(ServiceSettings, EachProblemIsOneLineNamingItAndTheDefaultStays) {
         {R"({"faults": "remote_config.fetch never"})", "\"faults\""},
         {R"({"faults": [3]})", "a fault"},
         {R"({"network": {"port": 70000}})", "\"network.port\""},
+        // A key with a line break in it stays on its one line.
+        {R"({"ads": {"x\nsettings: forged": 1}})", "\"ads.x\\nsettings: forged\""},
     };
     const ServiceSettings defaults;
     for (const Case& c : cases) {
@@ -69,6 +71,7 @@ TEST(ServiceSettings, EachProblemIsOneLineNamingItAndTheDefaultStays) {
         ServiceSettings s = ParseServiceSettings(Json::parse(c.doc), "/", problems);
         ASSERT_EQ(problems.size(), 1u) << c.doc;
         EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
+        EXPECT_EQ(problems[0].find('\n'), std::string::npos) << problems[0];
         EXPECT_DOUBLE_EQ(s.remoteConfig.timeoutSeconds, defaults.remoteConfig.timeoutSeconds) << c.doc;
         EXPECT_EQ(s.analytics.batchSize, defaults.analytics.batchSize) << c.doc;
         EXPECT_EQ(s.analytics.queueMaxEvents, defaults.analytics.queueMaxEvents) << c.doc;
