@@ -29,7 +29,10 @@ void BuildArrowBar(engine::World& world, engine::Transform& card, PopupRVGold& p
         engine::GameObject& c = Placed(world, &bar.transform(), "x" + std::to_string(zone), {0, 0.5f},
                                        {cell * float(i) + 4, 0}, {cell - 8, kBarHeight});
         AddImage(c, "Panel", colors::Accent(zone)).raycastTarget = false;
-        AddText(c, "x" + std::to_string(zone), 44, colors::kWhite, TextAnchor::MiddleCenter, true);
+        // An object draws one graphic: the label is a child of the coloured cell.
+        engine::GameObject& label = Filling(world, &c.transform(), "Label");
+        AddText(label, "x" + std::to_string(zone), 44, colors::kWhite, TextAnchor::MiddleCenter, true).raycastTarget =
+            false;
     }
     engine::GameObject& needle = Placed(world, &bar.transform(), "Arrow", {0.5f, 1.0f}, {0, 40}, {26, 90});
     AddImage(needle, "", colors::kInk).raycastTarget = false;

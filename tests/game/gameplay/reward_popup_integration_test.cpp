@@ -3,13 +3,17 @@
 // left), and the coin labels that show the balance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/ads/ads_service.h"
 #include "game/data/key_save_manager.h"
 #include "game/gameplay/coin_wallet.h"
@@ -23,6 +27,7 @@
 #include "game/ui/coin_fly.h"
 #include "game/ui/coin_label.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "game/ui/ui_kit.h"
 #include "tests/game/ads/scripted_ads.h"
 #include "tests/game/selection/screens_scene.h"
 
@@ -181,6 +186,25 @@ TEST_F(RewardPopupTest, AnEarnedRewardFliesFifteenCoinsThatAreAllGoneWithinTheLo
     EXPECT_FALSE(scene->Shown(kPanel));
     scene->Run(CoinFly::kMaxSeconds + 0.1);
     EXPECT_EQ(flying.childCount(), 0);
+}
+
+TEST_F(RewardPopupTest, TheMultiplierZonesAreDrawnInTheirColoursUnderTheirLabels) {
+    Win();
+    const auto& quads = scene->world.Get<engine::UiSystem>().drawList().quads;
+    for (int zone : {2, 3, 4, 5}) {
+        SCOPED_TRACE(zone);
+        engine::GameObject* cell = scene->Find(kCard + "/ArrowBar/x" + std::to_string(zone));
+        ASSERT_TRUE(cell);
+        const auto corners = engine::RectTransform::Of(*cell).CanvasCorners();
+        const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        // Some quad of the cell's colour covers the cell's middle: the cell is painted.
+        const glm::vec4 colour = uikit::colors::Accent(zone);
+        const bool painted = std::any_of(quads.begin(), quads.end(), [&](const engine::DrawQuad& q) {
+            return glm::all(glm::lessThan(glm::abs(q.color - colour), glm::vec4(0.01f))) &&
+                   glm::all(glm::lessThanEqual(q.min(), centre)) && glm::all(glm::greaterThanEqual(q.max(), centre));
+        });
+        EXPECT_TRUE(painted);
+    }
 }
 
 TEST_F(RewardPopupTest, TheBaseRewardIsTheCatalogues) {
