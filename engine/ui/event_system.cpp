@@ -39,12 +39,26 @@ const PointerEventData* EventSystem::PointerData(int pointerId) const {
     return it == pointers_.end() ? nullptr : &it->second.data;
 }
 
-void EventSystem::UpdateHover(Pointer& p, GameObject* over) {
-    std::vector<ObjectId> chain;
-    for (GameObject* go = over; go; go = go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr) {
-        chain.push_back(go->id());
+namespace {
+
+GameObject* ParentOf(GameObject* go) { return go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr; }
+
+// The finger is over the same chain as last frame: the common case of every moved frame,
+// answered without building the chain.
+bool SameChain(const std::vector<ObjectId>& hovered, GameObject* over) {
+    size_t i = 0;
+    for (GameObject* go = over; go; go = ParentOf(go), ++i) {
+        if (i >= hovered.size() || hovered[i] != go->id()) return false;
     }
-    if (chain == p.hovered) return;
+    return i == hovered.size();
+}
+
+}  // namespace
+
+void EventSystem::UpdateHover(Pointer& p, GameObject* over) {
+    if (SameChain(p.hovered, over)) return;
+    std::vector<ObjectId> chain;
+    for (GameObject* go = over; go; go = ParentOf(go)) chain.push_back(go->id());
     auto contains = [](const std::vector<ObjectId>& v, ObjectId id) { return std::find(v.begin(), v.end(), id) != v.end(); };
     std::vector<ObjectId> old = p.hovered;
     p.hovered = chain;

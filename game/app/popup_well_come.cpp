@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/store/save_store.h"
 #include "game/app/boot_fill.h"
-#include "game/app/sound_controller.h"
+#include "game/ui/button_feedback.h"
 #include "game/data/key_save_manager.h"
 #include "game/scenes/game_scene.h"
 #include "game/services/services.h"
@@ -62,7 +62,7 @@ engine::Routine PopupWellCome::Load(engine::Handle<PopupWellCome> self) {
 }
 
 void PopupWellCome::OnClickButtonPlay() {
-    if (SoundController* sound = SoundController::I()) sound->PlayOneShot(SoundType::Click, 1.0f);
+    ButtonFeedback::ClickSound(world());
     gameObject().SetActive(false);
 }
 

@@ -90,6 +90,11 @@ void SoundController::PlayClick() {
 
 void SoundController::PlayClickSound() { PlayOneShot(SoundType::Click, 1.0f); }
 
+void SoundController::PlayWin() {
+    PlayOneShot(SoundType::Win, 1.0f);
+    if (isVibrationOn_) PlayHaptic(HapticPreset::Success);
+}
+
 void SoundController::PlaySoundBallImpactDrop(int) { PlayOneShot(SoundType::BallImpact1, 1.0f); }
 
 void SoundController::PlayHaptic(HapticPreset preset) { world().Get<sdk::HapticsDevice>().Play(HapticPresetName(preset)); }

@@ -51,6 +51,7 @@ public:
     void PlaySoundBallImpactDrop(int value) override;
     bool isVibrationOn() const override { return isVibrationOn_; }
     void PlayHaptic(HapticPreset preset) override;
+    void PlayWin() override;
 
 protected:
     void Awake() override;

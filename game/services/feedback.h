@@ -16,6 +16,8 @@ public:
     virtual void PlaySoundBallImpactDrop(int which) = 0;
     virtual bool isVibrationOn() const = 0;
     virtual void PlayHaptic(HapticPreset preset) = 0;
+    // The win sound, and the success haptic when haptics are on.
+    virtual void PlayWin() = 0;
 };
 
 // Silence: no sound, vibration off.
@@ -26,6 +28,7 @@ public:
     void PlaySoundBallImpactDrop(int) override {}
     bool isVibrationOn() const override { return false; }
     void PlayHaptic(HapticPreset) override {}
+    void PlayWin() override {}
 };
 
 }  // namespace game

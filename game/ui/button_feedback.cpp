@@ -1,15 +1,11 @@
 #include "game/ui/button_feedback.h"
 
-#include "game/app/sound_controller.h"
+#include "game/services/services.h"
 
 namespace game {
 
-void ButtonFeedback::Click(engine::World&) {
-    if (SoundController* sound = SoundController::I()) sound->PlayClick();
-}
+void ButtonFeedback::Click(engine::World& world) { Services::Of(world).feedback().PlayClick(); }
 
-void ButtonFeedback::ClickSound(engine::World&) {
-    if (SoundController* sound = SoundController::I()) sound->PlayClickSound();
-}
+void ButtonFeedback::ClickSound(engine::World& world) { Services::Of(world).feedback().PlayClickSound(); }
 
 }  // namespace game

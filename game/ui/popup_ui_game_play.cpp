@@ -5,7 +5,6 @@
 #include "engine/render/particles.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
-#include "game/app/sound_controller.h"
 #include "game/data/key_save_manager.h"
 #include "game/data/persisted_keys.h"
 #include "game/data/player_pref_parameter.h"
@@ -14,6 +13,7 @@
 #include "game/model/model_controller.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/process_controller.h"
+#include "game/services/services.h"
 #include "game/ui/button_feedback.h"
 #include "game/ui/widget_sync.h"
 #include "game/view/camera_follow.h"
@@ -121,10 +121,7 @@ void PopupUIGamePlay::ShowUIWin(bool isSate) {
         if (fx) fx->gameObject().SetActive(isSate);
     }
     if (!isSate) return;
-    if (SoundController* sound = SoundController::I()) {
-        sound->PlayOneShot(SoundType::Win, 1.0f);
-        if (sound->isVibrationOn()) sound->PlayHaptic(HapticPreset::Success);
-    }
+    Services::Of(world()).feedback().PlayWin();
     ShowUIGroupWin();
     for (engine::Particles* fx : {fxWin.Get(), fxWin2.Get()}) {
         if (fx) fx->Play();

@@ -21,6 +21,7 @@
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/prefab_item_model.h"
 #include "game/selection/process_controller.h"
+#include "game/services/services.h"
 #include "game/ui/hud_call_points.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "sdk/haptics/haptics.h"
@@ -377,6 +378,31 @@ TEST_F(HudTest, EveryButtonGivesClickFeedback) {
     scene->Tap(ScreensScene::kHud + "/PopupTuT/Card/Pages/Page/BtnClose");
     scene->Tap(kPlay + "/BtnBack");
     EXPECT_EQ(scene->haptics().played().size(), 3u);
+}
+
+// What the buttons and the win play goes to the feedback service installed in the locator,
+// whatever it is, not to one sound controller.
+class CountedFeedback : public NullSessionFeedback {
+public:
+    void PlayClick() override { ++clicks; }
+    void PlayWin() override { ++wins; }
+    int clicks = 0;
+    int wins = 0;
+};
+
+TEST_F(HudTest, ClicksAndTheWinGoToTheInstalledFeedbackService) {
+    Build();
+    Open();
+    CountedFeedback counted;
+    Services::Of(world()).feedbackSlot().Install(&counted);
+    scene->haptics().Clear();
+    scene->Tap(kPlay + "/BtnPause");
+    scene->Tap(ScreensScene::kHud + "/PausePanel/Card/BtnResume");
+    EXPECT_EQ(counted.clicks, 2);
+    ASSERT_TRUE(scene->AutoFillUntil([&] { return WinShown(); }, 60));
+    EXPECT_EQ(counted.wins, 1);
+    EXPECT_TRUE(scene->haptics().played().empty()) << "the sound controller was not asked";
+    Services::Of(world()).feedbackSlot().Reset();
 }
 
 TEST_F(HudTest, TouchTargetsAreAtLeast120Units) {
