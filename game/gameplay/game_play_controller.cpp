@@ -149,9 +149,10 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
     }
     const DataModel* dataModel = &data;
 
-    view_.FrameModel(*mc);
-    // Every model opens at the starting field of view, whatever the last one was zoomed to.
+    // Every model opens at the starting field of view, whatever the last one was zoomed to, and
+    // is framed for it.
     view_.StartingFieldOfView();
+    view_.FrameModel(*mc);
 
     if (auto* bar = Process.Get()) bar->ResetUI();
     if (auto* hud = UIGamePlay.Get()) hud->UIShow(dataModel->IsDone);

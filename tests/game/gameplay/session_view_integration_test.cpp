@@ -53,6 +53,21 @@ TEST(SessionView, ModelsOfAnySizeOpenWholeAndFillTheView) {
     }
 }
 
+// A model opened while the last one is still zoomed in is framed for the starting view, as it
+// is shown, not for the zoom it is about to lose.
+TEST(SessionView, AModelOpenedOverAZoomedOneIsFramedForTheStartingView) {
+    SessionScene scene{{{TypeModel::Car, MakeGridModel("Car", {GridPart{{{1, 2, 1}, {2, 1, 2}}}})}}};
+    scene.Open(TypeModel::Car);
+    scene.Run(1.0);
+    const glm::vec3 framed = scene.objects.cameraRig->OffSet;
+    scene.objects.camera->fieldOfView = 20.0f;  // pinched in
+    scene.Open(TypeModel::Car);
+    scene.Run(1.0);
+    EXPECT_FLOAT_EQ(scene.objects.camera->fieldOfView, 60.0f);
+    EXPECT_NEAR(glm::distance(scene.objects.cameraRig->OffSet, framed), 0.0f, 1e-4f);
+    EXPECT_TRUE(ScreenShare(scene));
+}
+
 TEST(SessionView, TheWinBringsATurnedAndZoomedModelBackToItsStartingView) {
     SessionScene scene{{{TypeModel::Car, MakeGridModel("Car", {GridPart{{{1, 2, 1}}}, GridPart{{{3, 3}}}})}}};
     scene.world.Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true);
