@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/data/progress_record.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/widget_sync.h"
@@ -22,10 +23,12 @@ SaveProblemBanner& CreateSaveProblemBanner(engine::World& world) {
 
 void SaveProblemBanner::Awake() {
     engine::World& w = world();
-    engine::GameObject& strip = uikit::Placed(w, &transform(), "SaveProblem", {0.5f, 1}, {0, -24}, {1040, 110});
-    uikit::AddImage(strip, "Button", glm::vec4(0.78f, 0.20f, 0.22f, 0.95f));
-    engine::GameObject& label = uikit::Filling(w, &strip.transform(), "Label", {30, 0}, {-30, 0});
-    uikit::AddText(label, "", 36, uikit::colors::kWhite, engine::TextAnchor::MiddleCenter, true);
+    // Below the top row of buttons and clear of the side column, and it takes no taps: the
+    // player keeps every control while it shows.
+    engine::GameObject& strip = uikit::Placed(w, &transform(), "SaveProblem", {0.5f, 1}, {0, -350}, {660, 130});
+    uikit::AddImage(strip, "Button", glm::vec4(0.78f, 0.20f, 0.22f, 0.95f)).raycastTarget = false;
+    engine::GameObject& label = uikit::Filling(w, &strip.transform(), "Label", {24, 0}, {-24, 0});
+    uikit::AddText(label, "", 32, uikit::colors::kWhite, engine::TextAnchor::MiddleCenter, true);
     root_ = strip.id();
     label_ = label.id();
     strip.SetActive(false);
@@ -39,7 +42,10 @@ void SaveProblemBanner::ShowNotice(const std::string& text) {
 void SaveProblemBanner::Show(const std::string& text) {
     if (text == shown_) return;
     shown_ = text;
-    SetText(world(), label_, text);
+    // "Progress can't be saved:" over its reason reads better than a break mid-phrase.
+    std::string lines = text;
+    if (const size_t colon = lines.find(": "); colon != std::string::npos) lines.replace(colon, 2, ":\n");
+    SetText(world(), label_, lines);
     if (engine::GameObject* go = world().Resolve(root_)) go->SetActive(!text.empty());
 }
 
