@@ -345,6 +345,27 @@ private:
         return true;
     }
 
+    // The rest of a UTF-8 sequence whose first byte `lead` was read; the well-formed sequences
+    // of RFC 3629 only (no overlong forms, no surrogates, nothing above U+10FFFF), as any JSON
+    // reader takes them.
+    bool Utf8Sequence(unsigned char lead, std::string& out) {
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF) more = 2, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        else if (lead >= 0xF0 && lead <= 0xF4) more = 3, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        else return false;
+        out += char(lead);
+        for (int i = 0; i < more; ++i) {
+            if (p_ == end_) return false;
+            const auto b = static_cast<unsigned char>(*p_);
+            if (b < (i == 0 ? low : 0x80) || b > (i == 0 ? high : 0xBF)) return false;
+            out += char(b);
+            ++p_;
+        }
+        return true;
+    }
+
     bool ReadString(std::string& out) {
         SkipSpace();
         if (p_ == end_ || *p_ != '"') return false;
@@ -355,6 +376,10 @@ private:
             char c = *p_++;
             if (c == '"') return true;
             if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in text");
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                if (!Utf8Sequence(static_cast<unsigned char>(c), out)) return Fail("ill-formed UTF-8 in text");
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 continue;

@@ -265,6 +265,13 @@ TEST(TemplateJson, TextReaderRefusesWhatIsNotJson) {
         "{\"format\":1,\"x\":" + std::string(200, '[') + std::string(200, ']') + "}",
         "{\"format\":1,\"type\":\"C\\x\"}",
         "{\"format\":1,\"type\":\"\\ud800\"}",
+        // Bytes that are not UTF-8, which a JSON reader refuses too: a lone continuation byte,
+        // a cut sequence, an overlong form, a surrogate, a code point above U+10FFFF.
+        "{\"format\":1,\"type\":\"Car\x80\"}",
+        "{\"format\":1,\"type\":\"Car\xC3\"}",
+        "{\"format\":1,\"type\":\"\xC0\xAF\"}",
+        "{\"format\":1,\"type\":\"\xED\xA0\x80\"}",
+        "{\"format\":1,\"type\":\"\xF4\x90\x80\x80\"}",
         "{\"format\":1,\"x\":tru}",
         "{\"format\":1,}",
         "",
