@@ -31,8 +31,13 @@ protected:
     }
     engine::SaveStore& store() { return world.Get<engine::SaveStore>(); }
     ProgressRecord& records() { return world.Get<ProgressRecord>(); }
+    // Each step waits for the writer thread's outcome, so the retry policy is seen the same
+    // on a loaded machine as on a quiet one.
     void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 0.1) world.Tick(0.1);
+        for (double t = 0; t < seconds - 1e-9; t += 0.1) {
+            world.Tick(0.1);
+            records().Flush();
+        }
     }
     // The disk fills up: the file may not grow by another page.
     void FillDisk() { ASSERT_TRUE(store().SetMaxFileSize(int64_t(std::filesystem::file_size(dir.path() / "save.db")))); }
