@@ -126,6 +126,7 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
     isPause = true;
 
     falling_.DropAll();
+    GiveBackModel();
     engine::GameObject* parent = world().Resolve(TransformParentModel);
     engine::GameObject* go = world().Get<engine::ObjectPool>().Spawn(ModelPoolName(type),
                                                                      parent ? &parent->transform() : nullptr);
@@ -276,6 +277,16 @@ void GamePlayController::OnClickBtnScaleDown(std::function<void()> action) {
 void GamePlayController::ResetUIModelInList() {
     ModelController* mc = model.Get();
     if (auto* home = PopupChooseModelController.Get(); home && mc) home->ResetUIListModel(mc->type);
+}
+
+void GamePlayController::GiveBackModel() {
+    engine::GameObject* old = world().Resolve(transformModel);
+    // A parked model is inactive: it has been given back already.
+    if (!old || !old->activeSelf()) return;
+    // A model still out (one opened over another without leaving it) goes back to the pool,
+    // and the throwing points come back out of it first so they are not parked with it.
+    markers_.Restore();
+    world().Get<engine::ObjectPool>().Despawn(*old);
 }
 
 void GamePlayController::RessetModel() {

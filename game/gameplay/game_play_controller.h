@@ -197,6 +197,8 @@ private:
     void SetObjectActive(engine::ObjectId id, bool active);
     bool IsObjectActive(engine::ObjectId id) const;
     ProgressRecord& records() const;
+    // The model of the last session back to the pool, unless it is there already.
+    void GiveBackModel();
 
     bool isTest_ = false;
     bool winShown_ = false;

@@ -55,7 +55,7 @@ TEST(SessionView, ModelsOfAnySizeOpenWholeAndFillTheView) {
 
 // A model opened while the last one is still zoomed in is framed for the starting view, as it
 // is shown, not for the zoom it is about to lose.
-TEST(SessionView, AModelOpenedOverAZoomedOneIsFramedForTheStartingView) {
+TEST(SessionView, AModelOpenedOverAZoomedOneIsFramedForTheStartingViewAndTheFirstGoesBack) {
     SessionScene scene{{{TypeModel::Car, MakeGridModel("Car", {GridPart{{{1, 2, 1}, {2, 1, 2}}}})}}};
     scene.Open(TypeModel::Car);
     scene.Run(1.0);
@@ -66,6 +66,14 @@ TEST(SessionView, AModelOpenedOverAZoomedOneIsFramedForTheStartingView) {
     EXPECT_FLOAT_EQ(scene.objects.camera->fieldOfView, 60.0f);
     EXPECT_NEAR(glm::distance(scene.objects.cameraRig->OffSet, framed), 0.0f, 1e-4f);
     EXPECT_TRUE(ScreenShare(scene));
+    // The first instance went back to the pool, and the throwing points with the session.
+    EXPECT_EQ(scene.world.FindObjectsOfType<ModelController>().size(), 1u);
+    for (engine::ObjectId id : scene.session().ListPostion) {
+        engine::GameObject* marker = scene.world.Resolve(id);
+        ASSERT_TRUE(marker);
+        EXPECT_TRUE(marker->activeInHierarchy());
+        EXPECT_EQ(marker->transform().parent(), &scene.model().transform());
+    }
 }
 
 TEST(SessionView, TheWinBringsATurnedAndZoomedModelBackToItsStartingView) {
