@@ -128,8 +128,8 @@ void ColorPicker::RefreshVisuals(bool hueChanged) {
                 px[i + 3] = 255;
             }
         }
-        world().Get<ImageStore>().Update(svTexture_, kSvSize, kSvSize, std::move(px));
-        builtHue_ = hsv_.h;
+        // Before Awake there is no texture yet: the hue is drawn once it is built.
+        if (world().Get<ImageStore>().Update(svTexture_, kSvSize, kSvSize, std::move(px))) builtHue_ = hsv_.h;
     }
     if (Image* c = svCursor_.Get()) {
         RectTransform& rt = c->rectTransform();

@@ -27,6 +27,8 @@
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/popup_reset_data_model.h"
 #include "game/selection/popup_un_lock.h"
+#include "game/selection/popup_process_controller.h"
+#include "game/ui/popup_daily.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "game/scenes/game_scene.h"
 #include "game/services/analytics_journal.h"
@@ -123,12 +125,16 @@ void AddScreens(engine::World& world, const GameSceneObjects& scene, Json& scree
     const PopupUIGamePlay* hud = scene.hud.Get();
     const PopupChooseModelController* home = scene.selection.Get();
     // Over the model list, so over the catalogue's tip panel too.
+    if (const PopupDaily* gift = world.FindObjectOfType<PopupDaily>(); gift && gift->IsOpen() && IsShown(world, gift->panel))
+        popups.push_back(gift->gameObject().Path());
     if (const auto* unlock = world.FindObjectOfType<PopupUnLock>()) popups.push_back(unlock->gameObject().Path());
     if (const auto* reset = world.FindObjectOfType<PopupResetDataModel>()) popups.push_back(reset->gameObject().Path());
     for (engine::ObjectId id : {hud ? hud->_pausePanel : engine::ObjectId{}, hud ? hud->popupTuT : engine::ObjectId{},
                                 home ? home->popupTuT : engine::ObjectId{}}) {
         if (IsShown(world, id)) popups.push_back(world.Resolve(id)->Path());
     }
+    if (const auto* progress = world.FindObjectOfType<PopupProcessController>(); progress && progress->IsOpen())
+        popups.push_back(progress->gameObject().Path());
     const PopupWellCome* welcome = scene.welcome.Get();
     if (welcome && welcome->isActiveAndEnabled()) screens.push_back(welcome->gameObject().Path());
     if (hud && hud->isActiveAndEnabled()) screens.push_back(hud->gameObject().Path());

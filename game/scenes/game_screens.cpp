@@ -25,8 +25,11 @@
 #include "game/services/analytics_journal.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/services.h"
+#include "game/ui/color_popup_builder.h"
+#include "game/ui/daily_gift_builder.h"
 #include "game/ui/gameplay_hud_builder.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "game/ui/progress_popup_builder.h"
 #include "game/ui/reward_popup_builder.h"
 #include "sdk/analytics/analytics_log.h"
 
@@ -42,7 +45,8 @@ engine::Transform* TransformOf(engine::World& world, engine::ObjectId id) {
 // The settings menu on the category screen (header, left), on the model list (header,
 // right) and over play (at the foot of the right-hand column of buttons). Each is built last in its screen, so the
 // open menu lies over everything else there.
-void AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, PopupChooseModelController& home) {
+// Gives the menu over play.
+SettingController* AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, PopupChooseModelController& home) {
     const glm::vec2 topLeft{0, 1}, topRight{1, 1};
     if (CatergoryManager* categories = home.CatergoryManager.Get()) {
         if (engine::Transform* ui = TransformOf(world, categories->UI))
@@ -51,9 +55,12 @@ void AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, PopupChooseMod
     if (ListModelController* list = home.ListModelController.Get()) {
         if (engine::Transform* ui = TransformOf(world, list->UI)) BuildSettingsMenu(world, *ui, topRight, {-40, -40});
     }
+    SettingController* overPlay = nullptr;
     if (engine::Transform* play = TransformOf(world, hud.GroupUIPlay)) {
-        hud.SettingController = &BuildSettingsMenu(world, *play, topRight, {-40, -940});
+        overPlay = &BuildSettingsMenu(world, *play, topRight, {-40, -940});
+        hud.SettingController = overPlay;
     }
+    return overPlay;
 }
 
 }  // namespace
@@ -95,8 +102,10 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     PopupChooseModelController& home = BuildSelectionScreen(world, canvas, wiring);
     // The reward popup under the rating prompt, which may lie over it.
     BuildRewardPopup(world, hud, session);
-    // The balance stays in sight over the unlock popup.
+    BuildProgressPopup(world, hud, o);
+    // The balance stays in sight over the unlock popup and the daily gift.
     BuildModelPopups(world, home);
+    BuildDailyGift(world, home);
     // Hung from the header's lower edge, clear of the header's buttons and of the first row.
     BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -165});
     if (ListModelController* list = home.ListModelController.Get()) BuildModelRemoval(world, canvas, *list);
@@ -106,7 +115,9 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     BuildConnectivityGate(world, canvas, o.session);
     o.hud = &hud;
     o.selection = &home;
-    AddSettingsMenus(world, hud, home);
+    SettingController* playSettings = AddSettingsMenus(world, hud, home);
+    // Over the HUD's controls and their settings menu.
+    BuildColorPopup(world, hud, o, playSettings);
     services.AddComponent<ModelDrop>();
     auto& keys = services.AddComponent<KeyboardPlay>();
     keys.bucketBar = o.bucketBar;

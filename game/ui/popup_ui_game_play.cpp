@@ -1,5 +1,7 @@
 #include "game/ui/popup_ui_game_play.h"
 
+#include <cmath>
+
 #include "engine/log/log.h"
 #include "engine/pool/object_pool.h"
 #include "engine/render/particles.h"
@@ -278,14 +280,22 @@ void PopupUIGamePlay::SetUpUIBG(bool isFirst) {
     bool all = true;
     for (const std::string* key : kColorKeys) all = all && store.Exists(*key);
     if (isFirst && all) {
+        // A channel that cannot be read (the store keeps no NaN, it reads back empty) is not a number.
         glm::vec4 c;
-        for (int i = 0; i < 4; ++i) c[i] = store.Load<float>(*kColorKeys[i], pickerColor[i]);
-        pickerColor = c;
+        for (int i = 0; i < 4; ++i) c[i] = store.Load<float>(*kColorKeys[i]).value_or(std::nanf(""));
+        pickerColor = StoredColor(c);
     } else {
         auto batch = store.Transaction();
         for (int i = 0; i < 4; ++i) store.Save(*kColorKeys[i], pickerColor[i]);
     }
     ApplyBackground(pickerColor);
+}
+
+glm::vec4 PopupUIGamePlay::StoredColor(const glm::vec4& stored) {
+    for (int i = 0; i < 4; ++i) {
+        if (std::isnan(stored[i])) return kDefaultBackground;
+    }
+    return glm::clamp(stored, glm::vec4(0.0f), glm::vec4(1.0f));
 }
 
 void PopupUIGamePlay::SetUpResset() {

@@ -25,8 +25,8 @@ class GamePlayController;
 class PopupUIGamePlay : public engine::Component, public WinDisplay {
 public:
     static constexpr double kWinSequenceSeconds = 4.5;
-    // The picker's colour before the player ever chose one: a soft sky blue.
-    static constexpr glm::vec4 kDefaultBackground{0.73f, 0.86f, 0.96f, 1.0f};
+    // The colour a new player sees, and what "Default" gives back: a pale blue, D1E2FD.
+    static constexpr glm::vec4 kDefaultBackground{209.0f / 255.0f, 226.0f / 255.0f, 253.0f / 255.0f, 1.0f};
 
     // --- scene
     engine::Handle<game::ColorBucketController> colorBucketController;
@@ -77,6 +77,10 @@ public:
     bool IsPausePanelShowed() const;
     // The live preview of a colour being picked.
     void OnPickerColorChanged(const glm::vec4& color);
+
+    // A stored colour read back: each channel clamped to 0..1; one that is not a number
+    // gives the default colour.
+    static glm::vec4 StoredColor(const glm::vec4& stored);
 
     // The colour the backdrop carries now.
     glm::vec4 backgroundColor() const { return backgroundColor_; }

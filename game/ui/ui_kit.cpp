@@ -172,4 +172,28 @@ engine::GameObject& Shade(engine::World& world, engine::Transform* parent, const
     return go;
 }
 
+PopupParts PopupCard(engine::World& world, engine::Transform& holder, glm::vec2 size, const std::string& title) {
+    engine::GameObject& panel = Filling(world, &holder, "Panel");
+    Shade(world, &panel.transform(), "Shade");
+    engine::GameObject& card = Placed(world, &panel.transform(), "Card", {0.5f, 0.5f}, {0, 0}, size);
+    AddImage(card, "Panel", colors::kWhite);
+    engine::GameObject& t = Placed(world, &card.transform(), "Title", {0.5f, 1.0f}, {0, -60}, {size.x - 220, 110});
+    AddText(t, title, 76, colors::kInk, engine::TextAnchor::MiddleCenter, true);
+    panel.SetActive(false);
+    return {panel, card};
+}
+
+engine::Image& AddRisingPicture(engine::World& world, engine::Transform& parent, const std::string& name,
+                                glm::vec2 inset) {
+    engine::GameObject& go = Filling(world, &parent, name, inset, -inset);
+    auto& img = AddImage(go, "", colors::kWhite);
+    img.SetPreserveAspect(true);
+    img.SetType(engine::Image::Type::Filled);
+    img.SetFillMethod(engine::Image::FillMethod::Vertical);
+    img.SetFillOrigin(engine::Image::kOriginBottom);
+    img.SetFillAmount(0);
+    img.raycastTarget = false;
+    return img;
+}
+
 }  // namespace game::uikit

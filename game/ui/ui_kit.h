@@ -69,4 +69,17 @@ engine::GameObject& TextButton(engine::World& world, engine::Transform* parent, 
 // A full-screen shade that takes every touch, so nothing under a popup can be pressed.
 engine::GameObject& Shade(engine::World& world, engine::Transform* parent, const std::string& name);
 
+// What a popup shows: "Panel" (a shade, and a white "Card" in the middle with its title),
+// built under `holder` and hidden until the popup opens.
+struct PopupParts {
+    engine::GameObject& panel;
+    engine::GameObject& card;
+};
+PopupParts PopupCard(engine::World& world, engine::Transform& holder, glm::vec2 size, const std::string& title);
+
+// A picture that fills its parent and rises from the bottom as its fill amount grows (a
+// model's coloured picture over its uncoloured one).
+engine::Image& AddRisingPicture(engine::World& world, engine::Transform& parent, const std::string& name,
+                                glm::vec2 inset = {0, 0});
+
 }  // namespace game::uikit

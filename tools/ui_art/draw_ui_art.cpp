@@ -194,6 +194,15 @@ std::vector<Sprite> Draw() {
         Fill(coin, Arc({64, 62}, 38, 7, 105, 165), vec4(1, 1, 1, 0.75f));
         add("coin", std::move(coin), 0, false);
     }
+    {
+        // A wrapped box with a bow; the ribbon shows as two narrow cuts down the middle.
+        Sdf lid = RoundRect({64, 52}, {48, 12}, 5);
+        Sdf box = RoundRect({64, 90}, {40, 24}, 6);
+        Sdf loops = Union(Subtract(Ellipse({48, 30}, {17, 10}, 25), Ellipse({49, 30}, {8, 4}, 25)),
+                          Subtract(Ellipse({80, 30}, {17, 10}, -25), Ellipse({79, 30}, {8, 4}, -25)));
+        Sdf cuts = Union(Segment({56, 40}, {56, 118}, 2.5f), Segment({72, 40}, {72, 118}, 2.5f));
+        add("gift", Icon(Union(Subtract(Union(lid, box), cuts), Union(loops, Circle({64, 36}, 8)))), 0);
+    }
     return s;
 }
 

@@ -305,5 +305,22 @@ TEST_F(ColorPickerTest, SettingAColourMovesTheCursorAndKeepsHueForGreys) {
     EXPECT_EQ(tex->rgba[topRight + 0], 0);
 }
 
+TEST_F(ColorPickerTest, AColourSetBeforeThePickerIsShownFirstIsDrawnInItsSquare) {
+    GameObject& holder = Box("Popup", nullptr, {0, 0}, {0, 0}, {1000, 800});
+    holder.SetActive(false);
+    GameObject& go = Box("Picker", &holder.transform(), {0, 0}, {0, 0}, {1000, 800});
+    ColorPicker& p = go.AddComponent<ColorPicker>();
+    p.SetColorWithoutNotify({0, 0, 1, 1});
+    holder.SetActive(true);
+    Frame();
+    Transform* square = go.transform().Find("SV");
+    ASSERT_NE(square, nullptr);
+    const Bitmap* tex = world.Get<ImageStore>().Get(square->gameObject().GetComponent<Image>()->sprite().texture);
+    ASSERT_NE(tex, nullptr);
+    size_t topRight = size_t(tex->width - 1) * 4;
+    EXPECT_EQ(tex->rgba[topRight + 2], 255);
+    EXPECT_EQ(tex->rgba[topRight + 0], 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -43,8 +43,9 @@ struct ScreensContent {
     int marblesPerPart = 4;
     // Runs on the fresh world before the scene is built (stored keys of an earlier run).
     std::function<void(engine::World&)> prepare;
-    // The rating flag is left as `prepare` leaves it (absent: a first launch); otherwise an
-    // absent flag is stored true, as for a player who answered the rating prompt.
+    // The rating flag and the daily gift's day are left as `prepare` leaves them (absent: a
+    // first launch); otherwise an absent flag is stored true, as for a player who answered the
+    // rating prompt, and an absent gift day is today, as for one who has had today's gift.
     bool freshInstall = false;
     // Runs on the finished source before the scene is built (models added from elsewhere).
     std::function<void(engine::World&, GameSceneSource&)> extend;

@@ -8,6 +8,8 @@
 #include "engine/ui/image_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/data/key_save_manager.h"
+#include "game/notifications/notification_plan.h"
+#include "game/ui/daily_gift_day.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/selection/list_model_controller.h"
@@ -49,6 +51,10 @@ ScreensScene::ScreensScene(ScreensContent content, const std::filesystem::path& 
     // A returning player has answered the rating question, unless the scene is a fresh install.
     if (!content.freshInstall && !world.Get<engine::SaveStore>().Exists(KeySaveManager::KeyRating))
         world.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, true);
+    // ... and has had today's daily gift.
+    if (!content.freshInstall && !world.Get<engine::SaveStore>().Exists(KeySaveManager::KeyYear) &&
+        !world.Get<engine::SaveStore>().Exists(KeySaveManager::KeyDate))
+        DailyGiftDay::Save(world.Get<engine::SaveStore>(), LocalDate(world.wallClock().Now()));
 
     source = std::make_shared<GameSceneSource>();
     source->catalogue = CatalogueWithPictures(content.layout, content.missingPictures);

@@ -267,7 +267,13 @@ TEST_P(PopupsHoldTheSession, UntilTheyAreClosed) {
 
 INSTANTIATE_TEST_SUITE_P(Popups, PopupsHoldTheSession,
                          ::testing::Values(HoldCase{"pause", "BtnPause", "PausePanel", "PausePanel/Card/BtnResume"},
-                                           HoldCase{"tips", "BtnTips", "PopupTuT", "PopupTuT/Card/Pages/Page/BtnClose"}),
+                                           HoldCase{"tips", "BtnTips", "PopupTuT", "PopupTuT/Card/Pages/Page/BtnClose"},
+                                           HoldCase{"colourClosed", "BtnColorBg", "PopupChageColorBg/Panel",
+                                                    "PopupChageColorBg/Panel/Card/BtnClose"},
+                                           HoldCase{"colourSaved", "BtnColorBg", "PopupChageColorBg/Panel",
+                                                    "PopupChageColorBg/Panel/Card/BtnSave"},
+                                           HoldCase{"colourDefault", "BtnColorBg", "PopupChageColorBg/Panel",
+                                                    "PopupChageColorBg/Panel/Card/BtnDefault"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, ThePausePanelsHomeLeavesTheModel) {
