@@ -124,9 +124,10 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
 void AddScreens(engine::World& world, const GameSceneObjects& scene, Json& screens, Json& popups) {
     const PopupUIGamePlay* hud = scene.hud.Get();
     const PopupChooseModelController* home = scene.selection.Get();
-    // Over the model list, so over the catalogue's tip panel too.
+    // The daily gift lies over the catalogue's popups.
     if (const PopupDaily* gift = world.FindObjectOfType<PopupDaily>(); gift && gift->IsOpen() && IsShown(world, gift->panel))
         popups.push_back(gift->gameObject().Path());
+    // Over the model list, so over the catalogue's tip panel too.
     if (const auto* unlock = world.FindObjectOfType<PopupUnLock>()) popups.push_back(unlock->gameObject().Path());
     if (const auto* reset = world.FindObjectOfType<PopupResetDataModel>()) popups.push_back(reset->gameObject().Path());
     for (engine::ObjectId id : {hud ? hud->_pausePanel : engine::ObjectId{}, hud ? hud->popupTuT : engine::ObjectId{},

@@ -29,7 +29,7 @@ void BuildGift(engine::World& world, engine::Transform& card) {
     AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
     engine::GameObject& amount = Placed(world, &offer.transform(), "Amount", {0, 0.5f}, {315, 0}, {330, 120});
     AddText(amount, std::to_string(PopupDaily::kVideoCoins), 100, colors::kOrange, TextAnchor::MiddleLeft, true);
-    engine::GameObject& line = Placed(world, &card, "Text", {0.5f, 1.0f}, {0, -730}, {740, 80});
+    engine::GameObject& line = Placed(world, &card, "Text", {0.5f, 1.0f}, {0, -718}, {740, 80});
     AddText(line, "Watch a video to claim them all", 42, colors::kSoftInk, TextAnchor::MiddleCenter);
 }
 
