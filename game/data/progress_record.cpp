@@ -116,6 +116,16 @@ const DataModel* ProgressRecord::ResetModel(TypeCatergory catergory, TypeModel m
     return m;
 }
 
+const DataModel* ProgressRecord::RestoreModel(const DataModel& before) {
+    DataModel* m = OpenMutable();
+    if (!m) return nullptr;
+    // The same record object stays in the tree (the session and the category hold it).
+    *m = CopyDataModel(before);
+    Changed();
+    WriteNow();
+    return m;
+}
+
 bool ProgressRecord::Unlock(TypeCatergory catergory, TypeModel model, const PaidTransaction& pay) {
     DataModel* m = record_.FindModel(catergory, model);
     if (!m) return false;

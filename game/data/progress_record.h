@@ -70,6 +70,9 @@ public:
     // paid for it land together or not at all. False, with the lock kept, when `pay` declines
     // or the write fails; true without paying when the model is not locked.
     bool Unlock(TypeCatergory catergory, TypeModel model, const PaidTransaction& pay);
+    // Puts back the model's record as it was before (a replay taken back): flags and every
+    // part's coloured ids, written at once. Returns the restored record.
+    const DataModel* RestoreModel(const DataModel& before);
 
     // Writes the record if anything changed since the last write; on disk when it returns.
     void WriteNow();

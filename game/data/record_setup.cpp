@@ -62,4 +62,20 @@ void ResetDataModel(DataModel& model, const std::vector<TypePart>& partsInOrder)
     model.DataPartTheModel = InitializeDataModel(partsInOrder);
 }
 
+DataModel CopyDataModel(const DataModel& model) {
+    DataModel copy = model;
+    for (auto& [type, part] : copy.DataPartTheModel) {
+        part = part ? std::make_shared<DataPartTheModel>(*part) : std::make_shared<DataPartTheModel>();
+    }
+    return copy;
+}
+
+bool HasProgress(const DataModel& model) {
+    if (model.IsDone || model.IsPlay) return true;
+    for (const auto& [type, part] : model.DataPartTheModel) {
+        if (part && !part->listIdMarblesFillColor.empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace game

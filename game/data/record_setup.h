@@ -35,4 +35,9 @@ void CheckModelPlay(DataModel& model);
 // Replay from scratch: not done, not played, fresh part records. IsLock is kept.
 void ResetDataModel(DataModel& model, const std::vector<TypePart>& partsInOrder);
 
+// A copy that shares no part record with the original (the live parts keep theirs).
+DataModel CopyDataModel(const DataModel& model);
+// Whether a replay would lose anything of this record.
+bool HasProgress(const DataModel& model);
+
 }  // namespace game

@@ -290,6 +290,18 @@ void GamePlayController::GiveBackModel() {
 }
 
 void GamePlayController::RessetModel() {
+    RebuildModel([this] { return records().ResetModel(); });
+}
+
+void GamePlayController::RestoreModel(const DataModel& before) {
+    RebuildModel([this, &before] { return records().RestoreModel(before); });
+    const DataModel* data = records().openRecord();
+    if (data && data->IsDone) {
+        if (auto* hud = UIGamePlay.Get()) hud->ShowUIWinWhenOpenModel();
+    }
+}
+
+void GamePlayController::RebuildModel(const std::function<const DataModel*()>& newRecord) {
     ModelController* mc = model.Get();
     if (!mc) return;
     falling_.DropAll();
@@ -297,7 +309,7 @@ void GamePlayController::RessetModel() {
     if (auto* bar = colorBucketController.Get()) bar->ResetBucket();
     mc->ResetModel();
     winShown_ = false;
-    const DataModel* data = records().ResetModel();
+    const DataModel* data = newRecord();
     if (!data) return;
 
     isPause = true;

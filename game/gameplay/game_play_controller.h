@@ -121,6 +121,8 @@ public:
     void ResetUIModelInList();
     // Replays the model from scratch.
     void RessetModel();
+    // Takes a replay back: the model's record as it was before, and the model set up from it.
+    void RestoreModel(const DataModel& before);
     void RessetPostionParentMaskInit() { markers_.TakeInto(transformModel); }
     void MovePostionInToModel() { markers_.MoveInto(transformModel); }
     // Puts the position markers back under the session as they were before they went into the
@@ -194,6 +196,8 @@ protected:
 private:
     static engine::Routine DoneGameRoutine(engine::Handle<GamePlayController> self);
 
+    // Clears the model and sets it up again from the record `newRecord` makes.
+    void RebuildModel(const std::function<const DataModel*()>& newRecord);
     void SetObjectActive(engine::ObjectId id, bool active);
     bool IsObjectActive(engine::ObjectId id) const;
     ProgressRecord& records() const;

@@ -18,7 +18,10 @@
 #include "game/ui/panel_pause.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "game/timelapse/timelapse_share.h"
+#include "game/ui/replay_undo.h"
 #include "game/ui/ui_kit.h"
+#include "game/ui/win_confetti.h"
+#include "game/ui/win_moment.h"
 
 namespace game {
 
@@ -68,6 +71,24 @@ engine::GameObject& Card(engine::World& world, engine::Transform* parent, glm::v
     engine::GameObject& t = Placed(world, &card.transform(), "Title", {0.5f, 1.0f}, {0, -80}, {size.x - 80, 110});
     AddText(t, title, 76, colors::kInk, TextAnchor::MiddleCenter, true);
     return card;
+}
+
+// "Model cleared — Undo" over the lower screen, clear of the tray and the auto-fill button.
+void BuildUndoToast(engine::World& world, engine::Transform& parent, PopupUIGamePlay& hud,
+                    engine::Handle<GamePlayController> session) {
+    engine::GameObject& toast = Placed(world, &parent, "UndoToast", {0.5f, 0}, {-60, kTrayHeight + 40}, {760, 150});
+    AddImage(toast, "Panel", glm::vec4(glm::vec3(colors::kInk), 0.94f));
+    engine::GameObject& label = Placed(world, &toast.transform(), "Text", {0, 0.5f}, {44, 0}, {420, 110});
+    AddText(label, "Model cleared \u2014", 50, colors::kWhite, TextAnchor::MiddleLeft, true);
+    auto& undo = toast.AddComponent<ReplayUndo>();
+    undo.session = session;
+    engine::Handle<ReplayUndo> undoRef(&undo);
+    TextButton(world, &toast.transform(), "BtnUndo", "Undo", colors::kYellow, {1, 0.5f}, {-20, 0}, {240, 120},
+               [undoRef] {
+                   if (auto* u = undoRef.Get()) u->OnClickUndo();
+               });
+    toast.SetActive(false);
+    hud.replayUndo = &undo;
 }
 
 engine::Particles& WinEffect(engine::World& world, const std::string& name, glm::vec3 at, glm::vec4 color) {
@@ -142,9 +163,11 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
                                              });
     hud.BtnColorBg = colorBg.id();
 
-    // The session's bar at the top, its bucket bar and auto-fill buttons in the tray.
+    // The session's bar at the top (it stays through the win, to sweep to full as the last
+    // part lands), its bucket bar and auto-fill buttons in the tray.
     if (ProcessController* bar = scene.progressBar.Get()) {
-        if (engine::GameObject* go = Adopt(world, bar->gameObject().id(), play.transform())) {
+        if (engine::GameObject* go = Adopt(world, bar->gameObject().id(), root.transform())) {
+            go->transform().SetSiblingIndex(play.transform().GetSiblingIndex());
             Rt(*go).Place({0.5f, 1}, {0, -88}, {520, 56});
             AddImage(*go, "Bar", glm::vec4(1, 1, 1, 0.9f)).raycastTarget = false;
             engine::GameObject& fill = Filling(world, &go->transform(), "Fill");
@@ -159,6 +182,7 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
             view.process = bar;
             view.imgProcessFullColor = fill.id();
             view.txtProcess = percent.id();
+            view.sweepSeconds = ProcessView::kSweepSeconds;
         }
     }
     if (ColorBucketController* buckets = scene.bucketBar.Get()) {
@@ -183,6 +207,13 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
             Adopt(world, id, play.transform());
     }
 
+    // Confetti over the model and the bar, under the won controls.
+    engine::GameObject& confetti = Filling(world, &root.transform(), "Confetti");
+    auto& moment = confetti.AddComponent<WinMoment>();
+    moment.confetti = &confetti.AddComponent<WinConfetti>();
+    moment.session = scene.session;
+    hud.winMoment = &moment;
+
     // Won: the banner, home and play again.
     engine::GameObject& won = Filling(world, &root.transform(), "GroupShowWin");
     Banner(world, &won.transform(), "Well done!");
@@ -202,6 +233,8 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
                });
     finished.SetActive(false);
     hud.GroupUIWinWhenOpenModel = finished.id();
+
+    BuildUndoToast(world, root.transform(), hud, scene.session);
 
     // The session's blocking panel lies over the HUD's controls, under its popups.
     if (session) Adopt(world, session->bloeckPanel, root.transform());

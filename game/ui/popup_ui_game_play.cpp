@@ -17,7 +17,9 @@
 #include "game/selection/process_controller.h"
 #include "game/services/services.h"
 #include "game/ui/button_feedback.h"
+#include "game/ui/replay_undo.h"
 #include "game/ui/widget_sync.h"
+#include "game/ui/win_moment.h"
 #include "game/view/camera_follow.h"
 
 namespace game {
@@ -122,7 +124,11 @@ void PopupUIGamePlay::ShowUIWin(bool isSate) {
     for (engine::Particles* fx : {fxWin.Get(), fxWin2.Get()}) {
         if (fx) fx->gameObject().SetActive(isSate);
     }
-    if (!isSate) return;
+    if (!isSate) {
+        if (auto* moment = winMoment.Get()) moment->End();
+        return;
+    }
+    if (auto* moment = winMoment.Get()) moment->Begin();
     Services::Of(world()).feedback().PlayWin();
     ShowUIGroupWin();
     for (engine::Particles* fx : {fxWin.Get(), fxWin2.Get()}) {
@@ -150,6 +156,7 @@ engine::Routine PopupUIGamePlay::WinSequence(engine::Handle<PopupUIGamePlay> sel
         rating->CheckShow();
     }
     s->SetObjectActive(s->GroupShowWin, true);
+    if (auto* moment = s->winMoment.Get()) moment->PopIn(s->GroupShowWin);
     if (!(rating && rating->IsShowing())) s->ShowPopupRVGold();
     s->winSequenceRunning_ = false;
     s->winSequence_ = {};
@@ -200,6 +207,7 @@ void PopupUIGamePlay::OnClickBtnRepPlay() {
     if (!s || !isActiveAndEnabled() || replayPending_ || s->isLockButton) return;
     SetObjectActive(GroupUIWinWhenOpenModel, false);
     ButtonFeedback::Click(world());
+    if (auto* moment = winMoment.Get()) moment->End();
     if (winSequence_) {
         StopRoutine(winSequence_);
         winSequence_ = {};
@@ -215,6 +223,7 @@ void PopupUIGamePlay::OnClickBtnRepPlay() {
         hud->replayPending_ = false;
         GamePlayController* session = hud->gamePlayController.Get();
         if (!session || !session->gameObject().activeInHierarchy()) return;
+        if (auto* undo = hud->replayUndo.Get()) undo->Offer();
         session->ResetUIModelInList();
         session->RessetModel();
     });

@@ -17,6 +17,8 @@ namespace game {
 
 class ColorBucketController;
 class GamePlayController;
+class ReplayUndo;
+class WinMoment;
 
 // The screen over the model while it is coloured: back, home, replay, pause, tips, view
 // reset and background colour buttons, the three groups of controls (playing, won, finished
@@ -34,6 +36,10 @@ public:
     engine::ObjectId PopupNext;
     engine::Handle<engine::Particles> fxWin;
     engine::Handle<engine::Particles> fxWin2;
+    // Confetti, the model's slow turn and the won controls' entrance.
+    engine::Handle<WinMoment> winMoment;
+    // The toast that takes a replay back.
+    engine::Handle<ReplayUndo> replayUndo;
     engine::ObjectId BtnBack, BtnHome, BtnColorBg, BtnTips, BtnReplay, BtnPause;
     engine::ObjectId popupTuT;
     engine::ObjectId GroupUIPlay;

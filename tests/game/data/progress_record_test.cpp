@@ -9,6 +9,8 @@
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
 #include "game/data/progress_record_store.h"
+#include "game/data/record_json.h"
+#include "game/data/record_setup.h"
 #include "tests/game/data/content_fixture.h"
 
 namespace game::test {
@@ -147,11 +149,33 @@ TEST_F(ProgressRecordTest, SettingUpAgainKeepsWhatWasPendingAndReloads) {
     EXPECT_EQ((*car->DataPartTheModel.Find(TP::Part_1))->listIdMarblesFillColor, (std::vector<int>{1, 9}));
 }
 
+TEST_F(ProgressRecordTest, ARestoredModelIsTheEarlierRecordWrittenAtOnceAndSharesNothingWithIt) {
+    OpenCar();
+    records().MarbleColoured(TP::Part_1, 1);
+    records().MarbleColoured(TP::Part_1, 2);
+    records().PartFinished(TP::Part_1);
+    records().MarbleColoured(TP::Part_2, 5);
+    records().ModelWon();
+    const DataModel before = CopyDataModel(*records().openRecord());
+    const std::string beforeJson = ToJson(before).dump();
+
+    records().ResetModel();
+    const DataModel* restored = records().RestoreModel(before);
+    ASSERT_EQ(restored, records().Find(TC::Vehicle, TM::Car)) << "the same record object in the tree";
+    EXPECT_EQ(ToJson(*restored).dump(), beforeJson);
+    EXPECT_FALSE(records().dirty());
+    EXPECT_EQ(ToJson(Stored()).dump(), beforeJson);
+    // Colouring after the restore changes the record, not the copy it came from.
+    records().MarbleColoured(TP::Part_2, 6);
+    EXPECT_EQ(ToJson(before).dump(), beforeJson);
+}
+
 TEST_F(ProgressRecordTest, WithNoModelOpenChangesAreIgnored) {
     records().MarbleColoured(TP::Part_1, 1);
     records().ModelWon();
     EXPECT_FALSE(records().dirty());
     EXPECT_FALSE(records().ResetModel());
+    EXPECT_FALSE(records().RestoreModel(DataModel{}));
 }
 
 }  // namespace

@@ -93,6 +93,29 @@ TEST(RecordSetUp, ReplayClearsProgressAndKeepsTheLock) {
     }
 }
 
+TEST(RecordSetUp, AReplayLosesSomethingOnlyWhenTheRecordHoldsProgress) {
+    struct Case {
+        const char* what;
+        void (*change)(DataModel&);
+        bool progress;
+    };
+    const Case cases[] = {
+        {"fresh", [](DataModel&) {}, false},
+        {"shown but nothing coloured", [](DataModel& m) { (*m.DataPartTheModel.Find(TypePart::Part_3))->IsShow = true; },
+         false},
+        {"a marble of a later part", [](DataModel& m) { AddIdColorMaskFill(**m.DataPartTheModel.Find(TypePart::Part_2), 4); },
+         true},
+        {"played", [](DataModel& m) { m.IsPlay = true; }, true},
+        {"done", [](DataModel& m) { m.IsDone = true; }, true},
+    };
+    for (const Case& c : cases) {
+        auto model = NewDataModel();
+        FillPartEntriesIfEmpty(*model, kParts);
+        c.change(*model);
+        EXPECT_EQ(HasProgress(*model), c.progress) << c.what;
+    }
+}
+
 TEST(RecordSetUp, ExtendingAddsWhatTheCatalogueGainedAndKeepsTheRest) {
     struct Case {
         const char* what;

@@ -1,0 +1,45 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/data/data_records.h"
+#include "game/data/type_catergory.h"
+#include "game/data/type_model.h"
+
+namespace game {
+
+class GamePlayController;
+
+// The toast that takes a replay back: a replay clears a model in one tap, and for
+// kShowSeconds afterwards "Undo" puts the model's record back exactly as it was (written at
+// once) and sets the model up from it again. Lives on the toast object, which it shows and
+// hides; leaving the model drops the offer.
+class ReplayUndo : public engine::Component {
+public:
+    static constexpr double kShowSeconds = 5.0;
+
+    engine::Handle<GamePlayController> session;
+
+    // Called just before a replay clears the open model: keeps its record and shows the
+    // toast. A model with nothing to lose keeps any offer already up.
+    void Offer();
+    void OnClickUndo();
+
+    bool offered() const { return before_.has_value(); }
+    double secondsLeft() const { return left_; }
+
+protected:
+    void Update() override;
+    void OnDisable() override { Withdraw(); }
+
+private:
+    void Withdraw();
+
+    std::optional<DataModel> before_;
+    TypeCatergory catergory_ = TypeCatergory::None;
+    TypeModel model_ = TypeModel::None;
+    double left_ = 0;
+};
+
+}  // namespace game
