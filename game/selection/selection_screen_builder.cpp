@@ -191,10 +191,14 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
 engine::GameObject& MakeComingSoon(engine::World& world, engine::Transform& content) {
     engine::GameObject& go = Box(world, &content, "CommingSun");
     Rt(go).SetSizeDelta({480, 600});
+    // A promise rather than a hole: the outline of a model to come, a question mark on it,
+    // and the label where a tile has its name.
     AddImage(go, "Tile", glm::vec4(0.90f, 0.92f, 0.97f, 1.0f)).raycastTarget = false;
-    engine::GameObject& star = Placed(world, &go.transform(), "Star", {0.5f, 0.5f}, {0, 70}, {200, 200});
-    AddImage(star, "star", glm::vec4(0.78f, 0.80f, 0.90f, 1.0f)).raycastTarget = false;
-    engine::GameObject& text = Placed(world, &go.transform(), "Label", {0.5f, 0.5f}, {0, -120}, {440, 80});
+    engine::GameObject& shape = Placed(world, &go.transform(), "Silhouette", kTop, {0, -40}, {330, 330});
+    AddImage(shape, "silhouette", glm::vec4(0.70f, 0.73f, 0.86f, 1.0f)).raycastTarget = false;
+    engine::GameObject& mark = Placed(world, &shape.transform(), "Mark", {0.5f, 0.5f}, {0, -52}, {160, 160});
+    AddText(mark, "?", 120, glm::vec4(1, 1, 1, 0.9f), TextAnchor::MiddleCenter, true);
+    engine::GameObject& text = Placed(world, &go.transform(), "Label", {0.5f, 0}, {0, 90}, {440, 80});
     AddText(text, "Coming soon", 52, colors::kSoftInk, TextAnchor::MiddleCenter, true);
     return go;
 }

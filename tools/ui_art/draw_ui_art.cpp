@@ -184,6 +184,15 @@ std::vector<Sprite> Draw() {
     }
     add("star", Icon(Star({64, 68}, 52, 22, 5, 6)), 0);
     {
+        // A model still to come: a chunky toy figure in outline only (round head with ears,
+        // a plump body, stubby arms and feet), tinted flat on the card.
+        Sdf head = Union(Circle({64, 42}, 25), Union(Circle({43, 22}, 10), Circle({85, 22}, 10)));
+        Sdf body = Ellipse({64, 86}, {31, 27});
+        Sdf arms = Union(Ellipse({32, 82}, {9, 16}, -28), Ellipse({96, 82}, {9, 16}, 28));
+        Sdf feet = Union(Ellipse({49, 113}, {14, 8}), Ellipse({79, 113}, {14, 8}));
+        add("silhouette", Icon(Union(Union(head, body), Union(arms, feet))), 0);
+    }
+    {
         // The coin keeps its own colours.
         Image coin(128, 128);
         Fill(coin, Circle({64, 67}, 56), vec4(0.72f, 0.45f, 0.07f, 1));
