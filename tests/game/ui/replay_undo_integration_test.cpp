@@ -26,6 +26,7 @@ const std::string kToast = ScreensScene::kHud + "/UndoToast";
 const std::string kUndo = kToast + "/BtnUndo";
 const std::string kReplay = ScreensScene::kHud + "/GroupUIPlay/BtnReplay";
 const std::string kFinished = ScreensScene::kHud + "/GroupUIWinWhenOpenModel";
+const std::string kLookAtIt = "Canvas/PopupChooseModel/PopupResetDataModel/Card/BtnWatchModel";
 
 class ReplayUndoTest : public ::testing::Test {
 protected:
@@ -40,6 +41,8 @@ protected:
         scene->hud().ReturnToCatalogue();
         scene->Settle();
         scene->Tap(ScreensScene::kList + "/" + std::string(ToString(model)));
+        // A finished model's tile asks first: looking at it keeps it finished.
+        if (scene->Shown(kLookAtIt)) scene->Tap(kLookAtIt);
         ASSERT_TRUE(scene->RunUntil([&] { return scene->session().isIsPlay; }, 2));
         scene->Run(0.5);
     }
