@@ -19,10 +19,7 @@ std::vector<sdk::ads::HouseCreative> HouseAdsOf(const Catalogue& catalogue) {
     for (const auto& [catergory, name] : catalogue.assetCatergory.Catergorys) {
         (void)name;
         for (const auto& [model, pictures] : catalogue.Config(catergory).AssetModels) {
-            std::string headline(ToString(model));
-            for (char& c : headline)
-                if (c == '_') c = ' ';
-            out.push_back({headline, pictures.SpriteModelFullColor,
+            out.push_back({ModelLabel(model), pictures.SpriteModelFullColor,
                            std::string(ToString(catergory)) + "/" + std::string(ToString(model))});
         }
     }

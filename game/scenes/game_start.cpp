@@ -52,9 +52,7 @@ void OpenPromotedModel(engine::World& world, const GameSceneSource& source, cons
     const GameSceneObjects* scene = FindGameScene(world);
     const GamePlayController* session = scene ? scene->session.Get() : nullptr;
     if (session && session->gameObject().activeSelf()) {
-        std::string name(ToString(ref->model));
-        std::replace(name.begin(), name.end(), '_', ' ');
-        Services::Of(world).ads().ShowMessage("The " + name + " waits for you in the catalogue");
+        Services::Of(world).ads().ShowMessage("The " + ModelLabel(ref->model) + " waits for you in the catalogue");
         return;
     }
     OpenModelDirect(world, *ref);

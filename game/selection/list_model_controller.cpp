@@ -107,6 +107,7 @@ void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& c
         tile.transform().SetParent(content, false);
         tile.transform().SetAsLastSibling();
         tile.gameObject().SetName(std::string(ToString(model)));
+        SetText(world(), tile.txtName, ModelLabel(model));
         ListPrefabAll[catergory].Set(model, engine::Handle<PrefabItemModel>(&tile));
         ++shown;
 

@@ -21,6 +21,7 @@ public:
     engine::ObjectId ImgLock;         // shown while the model waits to be unlocked
     engine::ObjectId txtPrice;        // the price on the lock
     engine::ObjectId ImgDone;         // the done mark of a finished model
+    engine::ObjectId txtName;         // the model's name under the pictures
     float progressPercentageOfAPart = 0;
 
     // Pictures by sprite path; a picture that cannot be loaded shows a neutral placeholder.

@@ -135,7 +135,7 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     AddImage(go, "Tile", colors::kWhite);
     auto& tile = go.AddComponent<PrefabItemModel>();
 
-    engine::GameObject& pictures = Placed(world, &go.transform(), "Pictures", kTop, {0, -20}, {400, 400});
+    engine::GameObject& pictures = Placed(world, &go.transform(), "Pictures", kTop, {0, -16}, {360, 360});
     engine::GameObject& plain = Filling(world, &pictures.transform(), "ImgIconDefault");
     auto& plainImg = AddImage(plain, "", colors::kWhite);
     plainImg.SetPreserveAspect(true);
@@ -155,7 +155,10 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     AddImage(tick, "done_tick", colors::kWhite).raycastTarget = false;
     done.SetActive(false);
 
-    engine::GameObject& bar = Placed(world, &go.transform(), "Process", {0.5f, 0}, {0, 110}, {400, 44});
+    engine::GameObject& name = Placed(world, &go.transform(), "Name", {0.5f, 0}, {0, 156}, {440, 64});
+    AddText(name, "", 44, colors::kInk, TextAnchor::MiddleCenter, true);
+
+    engine::GameObject& bar = Placed(world, &go.transform(), "Process", {0.5f, 0}, {0, 104}, {400, 40});
     AddImage(bar, "Bar", glm::vec4(0.88f, 0.89f, 0.93f, 1.0f)).raycastTarget = false;
     engine::GameObject& fill = Filling(world, &bar.transform(), "Fill");
     auto& fillImg = AddImage(fill, "BarFill", colors::kGreen);
@@ -163,8 +166,8 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     fillImg.SetFillMethod(engine::Image::FillMethod::Horizontal);
     fillImg.SetFillAmount(0);
     fillImg.raycastTarget = false;
-    engine::GameObject& percent = Placed(world, &go.transform(), "Percent", {0.5f, 0}, {0, 30}, {400, 70});
-    AddText(percent, "0%", 48, colors::kInk, TextAnchor::MiddleCenter, true);
+    engine::GameObject& percent = Placed(world, &go.transform(), "Percent", {0.5f, 0}, {0, 28}, {400, 66});
+    AddText(percent, "0%", 44, colors::kSoftInk, TextAnchor::MiddleCenter, true);
     auto& process = bar.AddComponent<ProcessController>();
     auto& view = bar.AddComponent<ProcessView>();
     view.process = &process;
@@ -178,6 +181,7 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     tile.Button = go.id();
     tile.ImgIcon = coloured.id();
     tile.ImgIconDefault = plain.id();
+    tile.txtName = name.id();
     tile.ImgLock = lock.id();
     tile.txtPrice = price;
     tile.ImgDone = done.id();

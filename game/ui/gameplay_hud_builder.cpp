@@ -76,10 +76,10 @@ engine::GameObject& Card(engine::World& world, engine::Transform* parent, glm::v
 // "Model cleared — Undo" over the lower screen, clear of the tray and the auto-fill button.
 void BuildUndoToast(engine::World& world, engine::Transform& parent, PopupUIGamePlay& hud,
                     engine::Handle<GamePlayController> session) {
-    engine::GameObject& toast = Placed(world, &parent, "UndoToast", {0.5f, 0}, {-60, kTrayHeight + 40}, {760, 150});
+    engine::GameObject& toast = Placed(world, &parent, "UndoToast", {0.5f, 0}, {-50, kTrayHeight + 40}, {780, 150});
     AddImage(toast, "Panel", glm::vec4(glm::vec3(colors::kInk), 0.94f));
-    engine::GameObject& label = Placed(world, &toast.transform(), "Text", {0, 0.5f}, {44, 0}, {420, 110});
-    AddText(label, "Model cleared \u2014", 50, colors::kWhite, TextAnchor::MiddleLeft, true);
+    engine::GameObject& label = Placed(world, &toast.transform(), "Text", {0, 0.5f}, {40, 0}, {470, 110});
+    AddText(label, "Model cleared \u2014", 46, colors::kWhite, TextAnchor::MiddleLeft, true);
     auto& undo = toast.AddComponent<ReplayUndo>();
     undo.session = session;
     engine::Handle<ReplayUndo> undoRef(&undo);

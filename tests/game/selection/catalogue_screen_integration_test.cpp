@@ -290,6 +290,24 @@ TEST(CatalogueScreen, TileOrderFollowsTheCatalogue) {
     }
 }
 
+TEST(CatalogueScreen, EveryTileShowsItsModelsNameUnderThePicturesInsideTheTile) {
+    ScreensScene scene({{{TC::Vehicle, {TM::Armored_Vehicle, TM::Car}}}});
+    scene.Tap(ScreensScene::kCategories + "/Vehicle");
+    const std::pair<TM, std::string> names[] = {{TM::Armored_Vehicle, "Armored Vehicle"}, {TM::Car, "Car"}};
+    for (const auto& [model, name] : names) {
+        const std::string tile = ScreensScene::kList + "/" + std::string(ToString(model));
+        ASSERT_TRUE(scene.Shown(tile + "/Name"));
+        EXPECT_EQ(scene.Find(tile + "/Name")->GetComponent<engine::Text>()->text(), name);
+        const auto box = engine::RectTransform::Of(*scene.Find(tile)).CanvasCorners();
+        const auto label = engine::RectTransform::Of(*scene.Find(tile + "/Name")).CanvasCorners();
+        const auto pictures = engine::RectTransform::Of(*scene.Find(tile + "/Pictures")).CanvasCorners();
+        EXPECT_LE(label[2].y, pictures[0].y + 0.5f) << "under the pictures";
+        EXPECT_GE(label[0].y, box[0].y) << "inside the tile";
+        EXPECT_GE(label[0].x, box[0].x);
+        EXPECT_LE(label[2].x, box[2].x);
+    }
+}
+
 // Entries as the player sees them: T a tile, C a coming-soon placeholder, A a native-ad slot.
 std::string Pattern(const std::vector<std::string>& entries) {
     std::string out;
