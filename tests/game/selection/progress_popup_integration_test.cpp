@@ -20,7 +20,7 @@ namespace {
 
 const std::string kPopup = ScreensScene::kHud + "/PopupProcess";
 const std::string kCard = kPopup + "/Panel/Card";
-const std::string kBar = ScreensScene::kHud + "/GroupUIPlay/Process/BtnProcess";
+const std::string kBar = ScreensScene::kHud + "/Process/BtnProcess";
 
 class ProgressPopupTest : public ::testing::Test {
 protected:
