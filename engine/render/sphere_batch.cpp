@@ -27,6 +27,18 @@ void SphereBatch::SetMaterial(int index, uint16_t material) {
     auto& inst = instances_[size_t(index)];
     if (inst.material == material) return;
     inst.material = material;
+    MarkChanged(index);
+}
+
+void SphereBatch::SetRadius(int index, float radius) {
+    if (index < 0 || size_t(index) >= instances_.size()) return;
+    auto& inst = instances_[size_t(index)];
+    if (inst.radius == radius) return;
+    inst.radius = radius;
+    MarkChanged(index);
+}
+
+void SphereBatch::MarkChanged(int index) {
     version_ = NextVersion();
     if (firstChanged_ > lastChanged_) {
         firstChanged_ = lastChanged_ = index;

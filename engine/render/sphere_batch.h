@@ -29,6 +29,8 @@ public:
 
     void SetMaterial(int index, uint16_t material);
     uint16_t material(int index) const { return instances_.at(size_t(index)).material; }
+    // The drawn size only: colliders keep their own spheres.
+    void SetRadius(int index, float radius);
 
     // Grows whenever instance data changes, and is never shared with another batch; the
     // renderer compares it against what it uploaded.
@@ -40,6 +42,7 @@ public:
 
 private:
     static uint64_t NextVersion();
+    void MarkChanged(int index);
 
     std::vector<SphereInstance> instances_;
     uint64_t version_;

@@ -56,6 +56,12 @@ void SettingController::Awake() {
         ButtonFeedback::Click(s->world());
         s->EventBtnForgivingTaps();
     });
+    OnClick(world(), btnFindRest, [self] {
+        SettingController* s = self.Get();
+        if (!s) return;
+        ButtonFeedback::Click(s->world());
+        s->EventBtnFindRest();
+    });
     OnClick(world(), btnSetting, [self] {
         if (SettingController* s = self.Get()) s->EvenBtnSetting();
     });
@@ -67,11 +73,13 @@ void SettingController::OnEnable() {
     isMussic = store.Load<bool>(PlayerPrefParameter::MUSIC, SaveDefaults::Music);
     isHaptic = store.Load<bool>(PlayerPrefParameter::VIBRATION, SaveDefaults::Vibration);
     isForgivingTaps = store.Load<bool>(SaveKeys::ForgivingTaps, SaveDefaults::ForgivingTaps);
+    isFindRest = store.Load<bool>(SaveKeys::FindRestHint, SaveDefaults::FindRestHint);
     if (MenuAnimator* a = animator.Get()) a->Snap(false);
     ShowPicture(btnSound, isSound ? UISound : UILockSound);
     ShowPicture(btnMussic, isMussic ? UIMussic : UILockMussic);
     ShowPicture(btnHaptic, isHaptic ? UIHaptic : UILockHaptic);
     ShowPicture(btnForgivingTaps, isForgivingTaps ? UIForgivingTaps : UILockForgivingTaps);
+    ShowPicture(btnFindRest, isFindRest ? UIFindRest : UILockFindRest);
 }
 
 void SettingController::OnDisable() {
@@ -114,6 +122,12 @@ void SettingController::EventBtnForgivingTaps() {
     isForgivingTaps = !isForgivingTaps;
     ShowPicture(btnForgivingTaps, isForgivingTaps ? UIForgivingTaps : UILockForgivingTaps);
     world().Get<engine::SaveStore>().Save<bool>(SaveKeys::ForgivingTaps, isForgivingTaps);
+}
+
+void SettingController::EventBtnFindRest() {
+    isFindRest = !isFindRest;
+    ShowPicture(btnFindRest, isFindRest ? UIFindRest : UILockFindRest);
+    world().Get<engine::SaveStore>().Save<bool>(SaveKeys::FindRestHint, isFindRest);
 }
 
 void SettingController::EventBtnSound() {

@@ -11,7 +11,7 @@ namespace game {
 class MenuAnimator;
 
 // The settings menu: a button that opens and closes a small animated menu of toggles (music,
-// sound, haptic, forgiving taps), each showing its on- or off-picture. The sound switches live
+// sound, haptic, forgiving taps, the find-the-rest hint coming by itself), each showing its on- or off-picture. The sound switches live
 // in the sound service, the others in the save store; the menu keeps a copy, read again each
 // time it is shown.
 class SettingController : public engine::Component, public MusicSwitch {
@@ -24,7 +24,8 @@ public:
     engine::Sprite UILockMussic, UILockSound, UILockHaptic;
     engine::Sprite UIMussic, UISound, UIHaptic;
     engine::Sprite UIForgivingTaps, UILockForgivingTaps;
-    engine::ObjectId btnMussic, btnSound, btnHaptic, btnForgivingTaps;
+    engine::Sprite UIFindRest, UILockFindRest;
+    engine::ObjectId btnMussic, btnSound, btnHaptic, btnForgivingTaps, btnFindRest;
     engine::ObjectId btnSetting;
     engine::Handle<MenuAnimator> animator;
 
@@ -32,12 +33,14 @@ public:
     bool isSound = true;
     bool isHaptic = true;
     bool isForgivingTaps = true;
+    bool isFindRest = true;
 
     void Show(bool isState);
     void EventBtnMussic() override;
     void EventBtnSound();
     void EventBtnHaptic();
     void EventBtnForgivingTaps();
+    void EventBtnFindRest();
     void EvenBtnSetting();
     void SetUpMussic(bool value) override { isMussic = value; }
 

@@ -17,6 +17,7 @@
 #include "game/data/record_json.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/find_rest_hint.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/model_controller.h"
@@ -117,6 +118,13 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
         out["rotation"] = nullptr;
     }
     out["recordUnsaved"] = records.dirty();
+    if (const FindRestHint* hint = scene.findRest.Get()) {
+        const int pulsing = hint->pulsingMarble();
+        out["hint"] = {{"auto", hint->autoOn()},
+                       {"turning", hint->turning()},
+                       {"pulsing", pulsing >= 0 ? Json(pulsing) : Json(nullptr)},
+                       {"idle", hint->idleSeconds()}};
+    }
     return out;
 }
 

@@ -14,6 +14,8 @@ inline const std::string ForgivingTaps = "forgiving_taps";
 // The win reward shown and not yet paid: a game stopped while the reward popup is open pays it
 // at the next start.
 inline const std::string OwedWinReward = "owed_win_reward";
+// The hint that turns the model to the last marbles of a colour comes by itself.
+inline const std::string FindRestHint = "find_rest_hint";
 }  // namespace SaveKeys
 
 namespace SaveDefaults {
@@ -27,6 +29,7 @@ inline constexpr bool IsTutorial = true;
 inline constexpr bool FinishGameFirst = false;
 inline constexpr bool SelectItemFirst = false;
 inline constexpr bool ForgivingTaps = true;
+inline constexpr bool FindRestHint = true;
 }  // namespace SaveDefaults
 
 // Preference-store keys.

@@ -46,10 +46,11 @@ public:
 
     // Marbles claimed by a finger on them (not by fill steps) since the session was created.
     int Claims() const { return claims_; }
+    // A finger claimed this marble of the current part: it is coloured by a falling marble.
+    void ClaimByTouch(PartTheModel& part, Marbles& marble);
 
 private:
     static engine::Routine FillStepRoutine(engine::Handle<GamePlayController> session, bool isClick);
-    void ClaimByTouch(PartTheModel& part, Marbles& marble);
     void PlayTouchHaptic();
     bool MayColour() const;
     engine::Camera* ViewCamera() const;

@@ -45,9 +45,20 @@ void Marbles::ChangeColorDefault() {
     if (!isFillColor && part_) Show(part_->looks_.black);
 }
 
+void Marbles::PreviewColor() {
+    if (!isFillColor && part_) Show(part_->looks_.Colour(Number));
+}
+
 void Marbles::ChangeColor(bool isUI, std::optional<uint16_t> material) {
     if (part_) Show(material ? *material : part_->looks_.Colour(Number));
     isFillColor = true;
+}
+
+void Marbles::SetLookScale(float scale) {
+    if (!part_ || !part_->batch_ || !part_->collider_) return;
+    const auto& spheres = part_->collider_->spheres();
+    if (size_t(slot_) >= spheres.size()) return;
+    part_->batch_->SetRadius(slot_, spheres[size_t(slot_)].w * scale);
 }
 
 void Marbles::ResetMark() {

@@ -36,12 +36,17 @@ public:
     void ChangeColorChoose();
     // Dimmed look, unless claimed or coloured.
     void ChangeColorDefault();
+    // The look of its own colour for a moment (a hint), unless claimed or coloured; the
+    // highlighted or dimmed look comes back with ChangeColorChoose or ChangeColorDefault.
+    void PreviewColor();
     // Shows `material` (palette entry Number when absent) and marks the marble coloured.
     void ChangeColor(bool isUI, std::optional<uint16_t> material = std::nullopt);
     // Claims the marble without changing its look.
     void UnOnClick() { isFillColor = true; }
     // Base look, not coloured.
     void ResetMark();
+    // Draws the marble this many times its size (1: as built); rays still see its own size.
+    void SetLookScale(float scale);
 
     // The material the marble shows now (an index into the shared sphere material table).
     uint16_t material() const;

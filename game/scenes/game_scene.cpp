@@ -15,6 +15,7 @@
 #include "game/model/template_loader.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/find_rest_hint.h"
 #include "game/model/colored_marbles.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
@@ -164,6 +165,10 @@ GameSceneObjects BuildGameScene(engine::World& world, std::shared_ptr<const Game
         m.transform().SetLocalPosition(MarkerPosition(i));
         session.ListPostion.push_back(m.id());
     }
+    auto& findRest = sessionGo.AddComponent<FindRestHint>();
+    findRest.session = &session;
+    findRest.rotate = &rotate;
+    o.findRest = &findRest;
     hud.inputArea->_gamePlayController = &session;
     o.session = &session;
     o.markers = session.ListPostion;

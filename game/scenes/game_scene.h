@@ -23,6 +23,7 @@ class ButtonCooldown;
 class CameraFollow;
 class ColorBucketController;
 class FindCenteroidPoint;
+class FindRestHint;
 class GamePlayController;
 class InputController;
 class PopupChooseModelController;
@@ -66,6 +67,7 @@ struct GameSceneObjects {
     engine::Handle<ProcessController> progressBar;
     engine::Handle<InputController> inputArea;
     engine::Handle<ButtonCooldown> autoFillOn;
+    engine::Handle<FindRestHint> findRest;
     engine::ObjectId autoFillOff;
     std::vector<engine::ObjectId> markers;
     // With the screens: the catalogue screen (the record owner), the HUD and the services.

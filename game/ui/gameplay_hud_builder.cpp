@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/find_rest_hint.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/input_controller.h"
 #include "game/scenes/game_scene.h"
@@ -200,6 +201,11 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     }
     if (engine::GameObject* go = Adopt(world, scene.autoFillOff, play.transform()))
         Rt(*go).Place({1, 0}, {-40, kTrayHeight + 40}, {kButton, kButton});
+    // Across from auto-fill, at the other end of the bucket bar: find the marbles left.
+    IconButton(world, &play.transform(), "BtnFindRest", "find_rest", colors::kYellow, {0, 0}, {40, kTrayHeight + 40},
+               kButton, [ref = scene.findRest] {
+                   if (auto* h = ref.Get()) h->OnClickBtnFindRest();
+               });
     if (session) {
         session->BtnScale = viewReset.id();
         // The hints keep the places the session gave them.

@@ -174,6 +174,15 @@ std::vector<Sprite> Draw() {
         add("forgiving_tap_off", Icon(Slashed(reach)), 0);
     }
     {
+        // A lens over a marble, its handle down to the right: find the marbles left.
+        Sdf lens = Subtract(Circle({56, 56}, 38), Circle({56, 56}, 28));
+        Sdf handle = Segment({84, 84}, {108, 108}, 10);
+        Sdf marble = Circle({56, 56}, 13);
+        Sdf find = Union(Union(lens, handle), marble);
+        add("find_rest", Icon(find), 0);
+        add("find_rest_off", Icon(Slashed(find)), 0);
+    }
+    {
         Sdf gear = Circle(kMid, 34);
         for (int i = 0; i < 8; ++i) {
             float a = 45.0f * i;

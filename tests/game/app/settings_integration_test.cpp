@@ -180,21 +180,41 @@ TEST_F(SettingsTest, TheSwitchesAreRememberedAcrossRuns) {
     EXPECT_EQ(Picture("BtnHaptic"), menu().UILockHaptic);
 }
 
-TEST_F(SettingsTest, ForgivingTapsStartOnAndTheirSwitchIsRememberedAcrossRuns) {
+// The assists' switches: each starts on, and its off state is kept with its picture.
+struct AssistSwitch {
+    std::string toggle;
+    std::string key;
+    bool SettingController::*on;
+    engine::Sprite SettingController::*onPicture;
+    engine::Sprite SettingController::*offPicture;
+};
+
+class AssistSwitches : public SettingsTest, public ::testing::WithParamInterface<AssistSwitch> {};
+
+TEST_P(AssistSwitches, StartOnAndAreRememberedAcrossRuns) {
+    const AssistSwitch& sw = GetParam();
     engine::TempDir dir;
     const auto file = dir.path() / "save.db";
     Build(file);
-    EXPECT_TRUE(menu().isForgivingTaps);
-    EXPECT_EQ(Picture("BtnForgivingTaps"), menu().UIForgivingTaps);
+    EXPECT_TRUE(menu().*sw.on);
+    EXPECT_EQ(Picture(sw.toggle), menu().*sw.onPicture);
     Open();
-    scene->Tap(kMenu + "/Menu/BtnForgivingTaps");
-    EXPECT_EQ(Picture("BtnForgivingTaps"), menu().UILockForgivingTaps);
+    scene->Tap(kMenu + "/Menu/" + sw.toggle);
+    EXPECT_EQ(Picture(sw.toggle), menu().*sw.offPicture);
     scene->Run(0.5);
     Build(file);
-    EXPECT_FALSE(store().Load<bool>("forgiving_taps", true));
-    EXPECT_FALSE(menu().isForgivingTaps);
-    EXPECT_EQ(Picture("BtnForgivingTaps"), menu().UILockForgivingTaps);
+    EXPECT_FALSE(store().Load<bool>(sw.key, true));
+    EXPECT_FALSE(menu().*sw.on);
+    EXPECT_EQ(Picture(sw.toggle), menu().*sw.offPicture);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AssistSwitches,
+    ::testing::Values(AssistSwitch{"BtnForgivingTaps", "forgiving_taps", &SettingController::isForgivingTaps,
+                                   &SettingController::UIForgivingTaps, &SettingController::UILockForgivingTaps},
+                      AssistSwitch{"BtnFindRest", "find_rest_hint", &SettingController::isFindRest,
+                                   &SettingController::UIFindRest, &SettingController::UILockFindRest}),
+    [](const ::testing::TestParamInfo<AssistSwitch>& info) { return info.param.toggle; });
 
 TEST_F(SettingsTest, ATypeWithoutAClipIsLoggedAndPlaysNothing) {
     Build();
