@@ -53,6 +53,7 @@ void ListModelController::ForgetCategory(TypeCatergory catergory) {
     if (tiles == ListPrefabAll.end()) return;
     for (auto& [model, handle] : tiles->second) {
         AssetModels.erase(model);
+        prefetch_.Forget(catergory, model);
         if (PrefabItemModel* tile = handle.Get()) {
             tile->gameObject().SetActive(false);  // out of the layout and of name look-ups now
             world().Destroy(tile->gameObject());
@@ -147,6 +148,14 @@ void ListModelController::InitModel(TypeCatergory catergory, const DataConfig& c
             ShowAdsNative(*placeholder);
         }
     }
+    PrefetchTemplates(catergory);
+}
+
+void ListModelController::PrefetchTemplates(TypeCatergory catergory) {
+    auto tiles = ListPrefabAll.find(catergory);
+    if (tiles == ListPrefabAll.end() || !source || !source->loadTemplate) return;
+    for (const auto& [model, handle] : tiles->second)
+        if (!AssetModels.count(model)) prefetch_.Start(catergory, model, source->loadTemplate);
 }
 
 void ListModelController::RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* data,
@@ -221,7 +230,10 @@ std::shared_ptr<const ModelTemplate> ListModelController::EnsureTemplate(TypeCat
     if (it != AssetModels.end()) return it->second;
     engine::FrameStats::Span span(world(), "template load");
     std::optional<ModelTemplate> loaded;
-    if (source && source->loadTemplate) loaded = source->loadTemplate(catergory, model);
+    if (auto fetched = prefetch_.Take(catergory, model))
+        loaded = std::move(*fetched);
+    else if (source && source->loadTemplate)
+        loaded = source->loadTemplate(catergory, model);
     if (!loaded) {
         engine::Log().error("model list: the template '{}' cannot be loaded; {} stays closed",
                             CataloguePaths::ModelTemplate(catergory, model), ToString(model));

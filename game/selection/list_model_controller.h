@@ -12,6 +12,7 @@
 #include "game/data/data_records.h"
 #include "game/model/model_template.h"
 #include "game/selection/catalogue_source.h"
+#include "game/selection/template_prefetch.h"
 
 namespace game {
 
@@ -85,8 +86,8 @@ public:
     // The tile of the model in the category on show, or null.
     PrefabItemModel* Tile(TypeModel model) const;
     PrefabItemModel* Tile(TypeCatergory catergory, TypeModel model) const;
-    // Loads the model's template once and registers it with the object pool; null (logged)
-    // when it cannot be loaded.
+    // Loads the model's template once (taking it from the background read when one was
+    // started) and registers it with the object pool; null (logged) when it cannot be loaded.
     std::shared_ptr<const ModelTemplate> EnsureTemplate(TypeCatergory catergory, TypeModel model);
     // The children of the content that are shown, in order (tiles, placeholders, ad slots).
     std::vector<engine::GameObject*> VisibleEntries() const;
@@ -101,9 +102,12 @@ private:
     engine::Transform* Content() const;
     engine::GameObject* EntryAt(std::vector<engine::ObjectId>& list, size_t i, const EntryFactory& make);
     void SetObjectActive(engine::ObjectId id, bool active);
+    // Starts background reads of the templates of the category's tiles not loaded yet.
+    void PrefetchTemplates(TypeCatergory catergory);
 
     double shownAt_ = -1e9;
     std::map<TypeModel, AssetModel> pictures_;  // of the tiles built, for OpenTile
+    TemplatePrefetch prefetch_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/selection/popup_choose_model_controller.h"
 
 #include "engine/log/log.h"
+#include "engine/time/frame_stats.h"
 #include "engine/resources/resource_store.h"
 #include "engine/store/save_store.h"
 #include "game/data/data_asset.h"
@@ -128,8 +129,11 @@ void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel
     }
     // One session at a time: a repeated tap finds it already running.
     if (session->gameObject().activeSelf() || !IsSelectionShowing()) return;
-    session->gameObject().SetActive(true);
-    session->SetUpModel(*data, model, 0, pictures);
+    {
+        engine::FrameStats::Span span(world(), "session set-up");
+        session->gameObject().SetActive(true);
+        session->SetUpModel(*data, model, 0, pictures);
+    }
     gameObject().SetActive(false);
 
     auto& store = world().Get<engine::SaveStore>();

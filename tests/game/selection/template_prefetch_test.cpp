@@ -1,0 +1,114 @@
+// Background template reads: the result a tap takes, one read per model, failures, and
+// waiting for reads still running.
+#include "game/selection/template_prefetch.h"
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using TC = TypeCatergory;
+using TM = TypeModel;
+
+ModelTemplate Named(const std::string& type) {
+    ModelTemplate t;
+    t.type = type;
+    return t;
+}
+
+TEST(TemplatePrefetch, TakeGivesTheTemplateReadOnAnotherThreadOnceAndForgetsIt) {
+    std::atomic<int> reads{0};
+    std::atomic<bool> onCaller{false};
+    const auto caller = std::this_thread::get_id();
+    TemplatePrefetch prefetch;
+    auto loader = [&](TC, TM m) -> std::optional<ModelTemplate> {
+        ++reads;
+        if (std::this_thread::get_id() == caller) onCaller = true;
+        return Named(std::string(ToString(m)));
+    };
+    prefetch.Start(TC::Vehicle, TM::Car, loader);
+    prefetch.Start(TC::Vehicle, TM::Car, loader);  // already under way: no second read
+    EXPECT_TRUE(prefetch.Pending(TC::Vehicle, TM::Car));
+    EXPECT_FALSE(prefetch.Pending(TC::Vehicle, TM::Tank));
+
+    auto taken = prefetch.Take(TC::Vehicle, TM::Car);
+    ASSERT_TRUE(taken);
+    ASSERT_TRUE(*taken);
+    EXPECT_EQ((*taken)->type, "Car");
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(onCaller);
+    // Taken once: a second take finds nothing and the caller reads for itself.
+    EXPECT_FALSE(prefetch.Take(TC::Vehicle, TM::Car));
+    EXPECT_FALSE(prefetch.Pending(TC::Vehicle, TM::Car));
+}
+
+TEST(TemplatePrefetch, TakeWithoutAReadGivesNothingAndTheSameModelInAnotherCategoryIsApart) {
+    TemplatePrefetch prefetch;
+    EXPECT_FALSE(prefetch.Take(TC::Vehicle, TM::Car));
+    prefetch.Start(TC::Special, TM::Car, [](TC, TM) -> std::optional<ModelTemplate> { return Named("Car"); });
+    EXPECT_FALSE(prefetch.Take(TC::Vehicle, TM::Car));
+    EXPECT_TRUE(prefetch.Take(TC::Special, TM::Car));
+}
+
+TEST(TemplatePrefetch, AFailedOrThrowingReadGivesAnEmptyResultNotAnError) {
+    struct Case {
+        const char* what;
+        TemplatePrefetch::Loader loader;
+    } cases[] = {
+        {"no template", [](TC, TM) -> std::optional<ModelTemplate> { return std::nullopt; }},
+        {"throws", [](TC, TM) -> std::optional<ModelTemplate> { throw std::runtime_error("disk gone"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemplatePrefetch prefetch;
+        prefetch.Start(TC::Vehicle, TM::Car, c.loader);
+        auto taken = prefetch.Take(TC::Vehicle, TM::Car);
+        ASSERT_TRUE(taken);  // the read ran
+        EXPECT_FALSE(*taken);
+    }
+    TemplatePrefetch none;
+    none.Start(TC::Vehicle, TM::Car, {});  // no loader: nothing to start
+    EXPECT_FALSE(none.Pending(TC::Vehicle, TM::Car));
+}
+
+TEST(TemplatePrefetch, ARunningReadIsWaitedForByTakeForgetAndTheDestructor) {
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> finished{0};
+        auto loader = [released, &finished](TC, TM) -> std::optional<ModelTemplate> {
+            released.wait();
+            ++finished;
+            return Named("Tank");
+        };
+        {
+            TemplatePrefetch prefetch;
+            prefetch.Start(TC::Vehicle, TM::Tank, loader);
+            EXPECT_FALSE(prefetch.Ready(TC::Vehicle, TM::Tank));
+            std::thread opener([&] { release.set_value(); });
+            if (way == 0) {
+                auto taken = prefetch.Take(TC::Vehicle, TM::Tank);
+                ASSERT_TRUE(taken && *taken);
+                EXPECT_EQ(finished, 1);
+            } else if (way == 1) {
+                prefetch.Forget(TC::Vehicle, TM::Tank);
+                EXPECT_EQ(finished, 1);
+                // Forgotten: a new start reads afresh.
+                prefetch.Start(TC::Vehicle, TM::Tank, loader);
+                EXPECT_TRUE(prefetch.Take(TC::Vehicle, TM::Tank));
+                EXPECT_EQ(finished, 2);
+            }
+            opener.join();
+        }
+        EXPECT_GE(finished, 1);  // the destructor waited for a read nobody took
+    }
+}
+
+}  // namespace
+}  // namespace game
