@@ -1,5 +1,6 @@
 #include "engine/app/platform_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -30,16 +31,20 @@ void PlatformLoop::SyncCameras() {
 }
 
 bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {
+    auto waitStart = SteadyClock::now();
     int events = platform_.PollEvents(world_, waitSeconds);
     // The frame's own work starts after the wait for events: sleeping is not work.
     auto start = SteadyClock::now();
+    lastWaited_ = waitSeconds > 0 ? MsBetween(waitStart, start) / 1000.0 : 0.0;
+    world_.clock().PassIdle(lastWaited_);
     SyncCameras();
     world_.Tick(frameSeconds);
     // Scene loads during the tick may have made new cameras.
     SyncCameras();
     GatherRenderFrame(world_, frame_);
     auto gathered = SteadyClock::now();
-    bool changed = platform_.TakeRedrawRequest() || !drewOnce_ || frame_.signature != lastSignature_;
+    bool changed = platform_.TakeRedrawRequest() || !drewOnce_ || frame_.signature != lastSignature_ ||
+                   platform_.renderer().NeedsAnotherFrame();
     if (events > 0 || changed) {
         quietTicks_ = 0;
     } else {
@@ -65,6 +70,8 @@ int64_t PlatformLoop::Run(const Options& options, const std::function<bool()>& d
     auto last = SteadyClock::now();
     // Vsync normally paces the loop; some drivers accept it and do not wait, so the loop also
     // keeps itself to the display rate (with vsync a little under it, so it never misses one).
+    // Fixed steps make repeatable pictures: every picture goes up whole in its frame.
+    platform_.renderer().SetUploadBudget(options.fixedStep ? 0 : options.uploadBudget);
     double pace = platform_.refreshRate() > 0 ? (platform_.vsync() ? 0.9 : 1.0) / platform_.refreshRate() : 0.0;
     while ((options.maxFrames <= 0 || ticks < options.maxFrames) && !world_.quitRequested()) {
         if (done && done()) break;
@@ -76,10 +83,12 @@ int64_t PlatformLoop::Run(const Options& options, const std::function<bool()>& d
         } else {
             seconds = std::chrono::duration<double>(frameStart - last).count();
             // Two quiet ticks in a row: nothing is moving, so sleep until something happens.
-            if (quietTicks_ >= 2) wait = options.idleWait;
+            if (quietTicks_ >= 2) wait = IdleWait(options);
         }
         last = frameStart;
         bool drew = Step(seconds, wait);
+        // The sleep was passed on the clock as idle time: the next frame's delta leaves it out.
+        last += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(lastWaited_));
         ++ticks;
         if (!options.fixedStep && drew && pace > 0) {
             auto next = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
@@ -88,12 +97,21 @@ int64_t PlatformLoop::Run(const Options& options, const std::function<bool()>& d
         }
         if (options.fixedStep) last = SteadyClock::now();
     }
+    platform_.renderer().SetUploadBudget(0);
     return ticks;
+}
+
+double PlatformLoop::IdleWait(const Options& options) const {
+    const double due = world_.SecondsUntilDue();
+    if (due <= 0) return std::min(options.pollWait, options.idleWait);
+    return std::min(due, options.idleWait);
 }
 
 bool PlatformLoop::Capture(FrameImage& out) {
     SyncCameras();
     GatherRenderFrame(world_, frame_);
+    // A still that is read back has every picture whole (Run leaves no limit behind).
+    platform_.renderer().SetUploadBudget(0);
     platform_.renderer().Render(frame_);
     return platform_.renderer().ReadPixels(out);
 }

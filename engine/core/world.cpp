@@ -337,6 +337,15 @@ void World::Tick(double realSeconds) {
     inFrame_ = false;
 }
 
+double World::SecondsUntilDue() const {
+    if (!pendingStart_.empty() || pendingScene_ >= 0) return 0;
+    for (const auto& op : asyncLoads_)
+        if (!op->isDone && (op->progress < 0.9f || op->allowSceneActivation)) return 0;
+    double soonest = std::min(routines_.SecondsUntilDue(), delayedCalls_.SecondsUntilDue());
+    for (const auto& s : subsystems_) soonest = std::min(soonest, s->SecondsUntilDue());
+    return soonest;
+}
+
 void World::SendApplicationFocus(bool hasFocus) {
     ForEachEnabled([&](Component& c) { c.OnApplicationFocus(hasFocus); });
 }

@@ -98,6 +98,11 @@ public:
     // Runs one frame that lasted `realSeconds`.
     void Tick(double realSeconds);
     bool inFrame() const { return inFrame_; }
+    // Real seconds until the world next has work to do on its own, without input: the soonest
+    // delayed call, routine wake-up or subsystem deadline (tweens); 0 when something runs
+    // every frame; kNothingDue when nothing is scheduled. Components that poll in Update are
+    // not seen here: a loop that sleeps still wakes now and then for them.
+    double SecondsUntilDue() const;
 
     // --- app events, sent to every active and enabled component
     void SendApplicationFocus(bool hasFocus);

@@ -38,6 +38,11 @@ public:
     // Reads back the frame just rendered (before it is presented). False when this renderer
     // keeps no pixels.
     virtual bool ReadPixels(FrameImage& out) { return false; }
+    // Bytes of pictures sent per frame at most (0, the default: no limit), for a loop that
+    // draws frame after frame: a large new picture goes up over several frames.
+    virtual void SetUploadBudget(int64_t bytesPerFrame) {}
+    // The last frame left work for the next one (a picture still going up).
+    virtual bool NeedsAnotherFrame() const { return false; }
     virtual std::string Describe() const = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/subsystem.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 
@@ -82,6 +83,21 @@ bool RoutineScheduler::IsReady(Entry& e, Phase phase) {
         case K::Until: return !w.predicate || w.predicate();
     }
     return false;
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    using K = RoutineWait::Kind;
+    double soonest = kNothingDue;
+    for (const auto& e : entries_) {
+        if (e->stopped || !e->root) continue;
+        if (e->owner && ownerIsLive_ && !ownerIsLive_(e->owner)) continue;
+        const RoutineWait& w = e->state.wait;
+        if (w.kind != K::GameSeconds && w.kind != K::RealSeconds) return 0;
+        const bool real = w.kind == K::RealSeconds;
+        soonest = std::min(soonest, w.deadlineSet ? clock_.RealSecondsUntil(w.deadline, real)
+                                                  : (real ? w.seconds : clock_.RealSecondsUntil(clock_.time() + w.seconds, false)));
+    }
+    return soonest;
 }
 
 void RoutineScheduler::Tick(Phase phase) {

@@ -27,6 +27,9 @@ public:
     size_t Count() const;
 
     void Tick(Phase phase);
+    // Real seconds until a routine next resumes without input: 0 when one waits for a frame or
+    // a condition (checked every frame), kNothingDue when none runs.
+    double SecondsUntilDue() const;
     // Tells whether an owner may still be resumed (not destroyed, nor marked for it).
     void SetOwnerCheck(std::function<bool(ComponentId)> isLive) { ownerIsLive_ = std::move(isLive); }
 

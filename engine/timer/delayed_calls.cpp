@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/subsystem.h"
 #include "engine/time/clock.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ void DelayedCalls::CancelAll(ComponentId owner) {
 
 bool DelayedCalls::IsPending(TimerHandle handle) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == handle.id; });
+}
+
+double DelayedCalls::SecondsUntilDue() const {
+    double soonest = kNothingDue;
+    for (const Call& c : calls_) {
+        if (c.owner && ownerIsLive_ && !ownerIsLive_(c.owner)) continue;
+        soonest = std::min(soonest, clock_.RealSecondsUntil(c.due, c.realTime));
+    }
+    return soonest;
 }
 
 void DelayedCalls::Tick() {

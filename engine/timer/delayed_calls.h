@@ -28,6 +28,9 @@ public:
     bool IsPending(TimerHandle handle) const;
     size_t Count() const { return calls_.size(); }
 
+    // Real seconds until the soonest call is due (game-time calls wait forever while the time
+    // scale is 0); kNothingDue when none is pending.
+    double SecondsUntilDue() const;
     // Runs every call that is due, earliest first; calls scheduled meanwhile wait their turn.
     void Tick();
     // Tells whether an owner may still be called back (not destroyed, nor marked for it).

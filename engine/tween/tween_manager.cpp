@@ -36,6 +36,7 @@ TweenRef TweenManager::Add(TweenSpec settings) {
     auto t = std::make_unique<Tween>();
     t->id = nextId_++;
     t->settings = std::move(settings);
+    t->createdFrame = world().clock().frameCount();
     uint64_t id = t->id;
     tweens_.push_back(std::move(t));
     return TweenRef(this, id);
@@ -105,6 +106,8 @@ void TweenManager::PostUpdate() {
             continue;
         }
         float dt = t.settings.realTime ? clock.unscaledDeltaTime() : clock.deltaTime();
+        // A delay also runs while the loop sleeps (only delays can: a running tween keeps it awake).
+        if (!t.started && t.createdFrame < clock.frameCount()) dt += float(clock.idleBeforeFrame() * (t.settings.realTime ? 1.0 : clock.timeScale()));
         t.elapsed += dt;
         if (t.elapsed < t.settings.delay) continue;
         if (!t.started) {
@@ -120,6 +123,19 @@ void TweenManager::PostUpdate() {
         }
     }
     std::erase_if(tweens_, [](const auto& t) { return t->done; });
+}
+
+double TweenManager::SecondsUntilDue() const {
+    const Clock& clock = world().clock();
+    double soonest = kNothingDue;
+    for (const auto& t : tweens_) {
+        if (t->done) continue;
+        const double left = double(t->settings.delay) - double(t->elapsed);
+        if (t->started || left <= 0) return 0;
+        // The delay counts in the tween's own clock: game time is slowed by the time scale.
+        soonest = std::min(soonest, t->settings.realTime ? left : clock.RealSecondsUntil(clock.time() + left, false));
+    }
+    return soonest;
 }
 
 void TweenManager::OnObjectDestroyed(ObjectId id) {

@@ -68,6 +68,8 @@ public:
     size_t ActiveCount() const;
 
     void PostUpdate() override;
+    // 0 while a tween runs; the end of the shortest delay while all of them wait.
+    double SecondsUntilDue() const override;
     void OnObjectDestroyed(ObjectId id) override;
 
 private:
@@ -77,6 +79,7 @@ private:
         TweenSpec settings;
         float elapsed = 0;
         bool started = false;
+        int64_t createdFrame = 0;  // a tween made after the loop woke has not waited through its sleep
         bool done = false;
     };
     Tween* Find(uint64_t id);

@@ -1,5 +1,6 @@
 #include "engine/ui/image_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/log/log.h"
@@ -72,6 +73,34 @@ TextureId ImageStore::Load(std::string_view resourcePath) {
     return id;
 }
 
+std::optional<RowSpan> Bitmap::RowsChangedSince(uint64_t held) const {
+    if (held == version) return RowSpan{};
+    if (held < changesFrom || held > version) return std::nullopt;
+    RowSpan rows{height, 0};
+    for (const Change& c : changes) {
+        if (c.version <= held) continue;
+        rows.top = std::min(rows.top, c.rows.top);
+        rows.bottom = std::max(rows.bottom, c.rows.bottom);
+    }
+    return rows;
+}
+
+void Bitmap::NoteRowsChanged(RowSpan rows) {
+    ++version;
+    changes.push_back({version, rows});
+    if (changes.size() > kKeptChanges) {
+        // A holder of the dropped change's version still finds everything after it.
+        changesFrom = changes.front().version;
+        changes.erase(changes.begin());
+    }
+}
+
+void Bitmap::NoteReplaced() {
+    ++version;
+    changesFrom = version;
+    changes.clear();
+}
+
 TextureId ImageStore::Create(std::string name, int width, int height, std::vector<uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
         Log().warn("image \"{}\" refused: {}x{} with {} bytes", name, width, height, rgba.size());
@@ -95,7 +124,7 @@ bool ImageStore::Update(TextureId id, int width, int height, std::vector<uint8_t
     img.width = width;
     img.height = height;
     img.rgba = std::move(rgba);
-    ++img.version;
+    img.NoteReplaced();
     return true;
 }
 
@@ -107,7 +136,7 @@ bool ImageStore::UpdateRegion(TextureId id, int x, int y, int width, int height,
         std::memcpy(&img.rgba[(size_t(y + row) * size_t(img.width) + size_t(x)) * 4],
                     rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
     }
-    ++img.version;
+    img.NoteRowsChanged({y, y + height});
     return true;
 }
 

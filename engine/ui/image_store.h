@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,14 +13,39 @@
 
 namespace engine {
 
+// Rows [top, bottom) of a bitmap, top row first.
+struct RowSpan {
+    int top = 0, bottom = 0;
+    bool empty() const { return bottom <= top; }
+};
+
 // Pixels of one texture: RGBA8, top row first, straight alpha. `version` grows whenever
-// the pixels change, so a renderer re-uploads only what changed.
+// the pixels change, so a renderer re-uploads only what changed: the rows written in place
+// since the version it holds when the recent history covers it (a new glyph in the atlas
+// sends a few rows, not the whole atlas), else the whole bitmap.
 struct Bitmap {
+    static constexpr size_t kKeptChanges = 32;
+    struct Change {
+        uint64_t version;
+        RowSpan rows;
+    };
+
     std::string name;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
     uint64_t version = 1;
+    // From this version on every in-place change is in `changes` (oldest first).
+    uint64_t changesFrom = 1;
+    std::vector<Change> changes;
+
+    // The rows changed after `held`: empty when nothing changed; nullopt when only the whole
+    // bitmap will do (replaced since, or older than the history kept).
+    std::optional<RowSpan> RowsChangedSince(uint64_t held) const;
+    // Records an in-place change of the rows (and bumps the version).
+    void NoteRowsChanged(RowSpan rows);
+    // Records that every pixel changed (and bumps the version).
+    void NoteReplaced();
 };
 
 // The textures the UI draws with: pictures loaded from the content folder, images made in

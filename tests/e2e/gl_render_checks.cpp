@@ -224,6 +224,46 @@ TEST_F(GlRenderTest, TexturesComeFromTheImageStoreTopRowFirst) {
     EXPECT_TRUE(Bluish(Pixel(img.width / 2, img.height / 8)));
 }
 
+TEST_F(GlRenderTest, ALargeNewPictureGoesUpOverSeveralFramesAndAChangeToAShownOneAtOnce) {
+    struct NoLimitAfter {
+        ~NoLimitAfter() { g_platform->renderer().SetUploadBudget(0); }
+    } reset;
+    auto& store = world.Get<ImageStore>();
+    const int w = 4, h = 64;
+    std::vector<uint8_t> red(size_t(w) * h * 4);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    TextureId t = store.Create("big", w, h, red);
+    DrawList ui;
+    ui.screenSize = {float(g_platform->canvasWidth()), float(g_platform->canvasHeight())};
+    ui.scale = ui.screenSize.x / 1080.0f;
+    ui.quads.push_back(DrawQuad::Rect({0, 0}, {1080, 1920}, glm::vec4(1), t));
+
+    g_platform->renderer().SetUploadBudget(int64_t(w) * 4 * 16);  // 16 rows a frame
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const FrameImage& img = Draw(&ui);
+        EXPECT_FALSE(Reddish(Pixel(img.width / 2, img.height * 7 / 8))) << "not drawn until whole";
+        EXPECT_TRUE(g_platform->renderer().NeedsAnotherFrame());
+    }
+    const FrameImage& img = Draw(&ui);
+    EXPECT_TRUE(Reddish(Pixel(img.width / 2, img.height / 8)));
+    EXPECT_TRUE(Reddish(Pixel(img.width / 2, img.height * 7 / 8)));
+    EXPECT_FALSE(g_platform->renderer().NeedsAnotherFrame());
+    Draw(&ui);
+    const int64_t unchanged = stats().bytesUploaded;  // the quads alone
+
+    // Rows written in place show in the next frame though they are over the budget, and
+    // only those rows go up.
+    std::vector<uint8_t> blue(size_t(w) * 32 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    ASSERT_TRUE(store.UpdateRegion(t, 0, 0, w, 32, blue.data()));
+    Draw(&ui);
+    EXPECT_TRUE(Bluish(Pixel(image.width / 2, image.height / 8)));
+    EXPECT_TRUE(Reddish(Pixel(image.width / 2, image.height * 7 / 8)));
+    EXPECT_EQ(stats().bytesUploaded - unchanged, int64_t(w) * 32 * 4);
+    EXPECT_FALSE(g_platform->renderer().NeedsAnotherFrame());
+}
+
 TEST_F(GlRenderTest, SparklesBrightenThePicture) {
     cam->backgroundColor = {0, 0, 0, 1};
     auto& fx = world.CreateObject("fx").AddComponent<Particles>();

@@ -99,4 +99,8 @@ bool GlRenderer::ReadPixels(FrameImage& out) {
     return glGetError() == GL_NO_ERROR;
 }
 
+void GlRenderer::SetUploadBudget(int64_t bytesPerFrame) { ui_->SetUploadBudget(bytesPerFrame); }
+
+bool GlRenderer::NeedsAnotherFrame() const { return ui_->UploadsPending(); }
+
 }  // namespace engine

@@ -26,6 +26,8 @@ public:
     void Render(const RenderFrame& frame) override;
     const RenderStats& stats() const override { return stats_; }
     bool ReadPixels(FrameImage& out) override;
+    void SetUploadBudget(int64_t bytesPerFrame) override;
+    bool NeedsAnotherFrame() const override;
     std::string Describe() const override { return description_; }
     int samples() const { return samples_; }
     void SetSphereFeed(GlSpherePass::Feed feed) { spheres_.SetFeed(feed); }

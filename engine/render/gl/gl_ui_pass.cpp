@@ -90,20 +90,63 @@ GLuint GlUiPass::Bind(const RenderFrame& frame, TextureId id, RenderStats& stats
         return white_;
     }
     Texture& t = textures_[id];
-    if (!t.name) t.name = MakeTexture();
-    glBindTexture(GL_TEXTURE_2D, t.name);
-    if (t.version != bmp->version || t.bitmap != bmp || t.width != bmp->width || t.height != bmp->height) {
-        // Rows are stored top first and v = 0 is the top: upload as they are.
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     bmp->rgba.data());
+    const bool known = t.name && t.bitmap == bmp;
+    const bool sameSize = t.width == bmp->width && t.height == bmp->height;
+    if (known && t.complete) {
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        if (t.version == bmp->version && sameSize) return t.name;
+        // Already on screen: it changes at once, by the rows written in place when it can.
+        const std::optional<RowSpan> rows = sameSize ? bmp->RowsChangedSince(t.version) : std::nullopt;
+        if (!rows)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const RowSpan send = rows ? *rows : RowSpan{0, bmp->height};
+        SendRows(*bmp, std::max(0, send.top), std::min(bmp->height, send.bottom), stats);
         t.version = bmp->version;
+        t.width = bmp->width;
+        t.height = bmp->height;
+        return t.name;
+    }
+    if (!known || !sameSize || t.version != bmp->version) {
+        // A new picture (or a new size): storage first, rows over the next frames.
+        if (!t.name) t.name = MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         t.bitmap = bmp;
         t.width = bmp->width;
         t.height = bmp->height;
-        stats.bytesUploaded += int64_t(bmp->rgba.size());
+        t.version = bmp->version;
+        t.rowsSent = 0;
+        t.complete = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    if (!ContinueFirstUpload(t, *bmp, stats)) {
+        uploadsPending_ = true;
+        return 0;
     }
     return t.name;
+}
+
+bool GlUiPass::ContinueFirstUpload(Texture& t, const Bitmap& bmp, RenderStats& stats) {
+    const int64_t rowBytes = int64_t(bmp.width) * 4;
+    int rows = bmp.height - t.rowsSent;
+    if (uploadBudget_ > 0) rows = int(std::min<int64_t>(rows, std::max<int64_t>(0, budgetLeft_) / rowBytes));
+    if (rows > 0) {
+        SendRows(bmp, t.rowsSent, t.rowsSent + rows, stats);
+        t.rowsSent += rows;
+        budgetLeft_ -= rows * rowBytes;
+    }
+    t.complete = t.rowsSent >= bmp.height;
+    return t.complete;
+}
+
+void GlUiPass::SendRows(const Bitmap& bmp, int top, int bottom, RenderStats& stats) {
+    if (bottom <= top) return;
+    // Rows are stored top first and v = 0 is the top: rows go up as they are.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t rowBytes = size_t(bmp.width) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, bmp.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                    bmp.rgba.data() + size_t(top) * rowBytes);
+    stats.bytesUploaded += int64_t(bottom - top) * int64_t(rowBytes);
 }
 
 void GlUiPass::DropReleased(const RenderFrame& frame) {
@@ -120,6 +163,8 @@ void GlUiPass::DropReleased(const RenderFrame& frame) {
 void GlUiPass::Draw(const RenderFrame& frame, int canvasX, int canvasY, int canvasWidth, int canvasHeight,
                     RenderStats& stats) {
     DropReleased(frame);
+    budgetLeft_ = uploadBudget_;
+    uploadsPending_ = false;
     const DrawList* list = frame.ui;
     if (!list || list->quads.empty() || canvasWidth <= 0 || canvasHeight <= 0) return;
 
@@ -177,11 +222,14 @@ void GlUiPass::Draw(const RenderFrame& frame, int canvasX, int canvasY, int canv
         while (runEnd < n && list->quads[runEnd].texture == first.texture && list->quads[runEnd].clip == first.clip) {
             ++runEnd;
         }
-        glBindTexture(GL_TEXTURE_2D, Bind(frame, first.texture, stats));
-        setClip(first.clip);
-        glDrawElements(GL_TRIANGLES, GLsizei((runEnd - runStart) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(runStart * 6 * sizeof(uint32_t)));
-        ++stats.drawCalls;
+        const GLuint texture = Bind(frame, first.texture, stats);
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            setClip(first.clip);
+            glDrawElements(GL_TRIANGLES, GLsizei((runEnd - runStart) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(runStart * 6 * sizeof(uint32_t)));
+            ++stats.drawCalls;
+        }
         runStart = runEnd;
     }
     stats.uiQuads += int(n);

@@ -65,6 +65,36 @@ TEST_F(TweenTest, ADelayedTweenStartsFromWhereTheValueIsWhenTheDelayEnds) {
     EXPECT_FLOAT_EQ(target_.transform().localPosition().x, 4.0f);
 }
 
+TEST_F(TweenTest, ADelayRunsOnWhileTheLoopSleepsButATweenMadeAfterTheSleepWaitsItsWholeDelay) {
+    GameObject& late = world_.CreateObject("late");
+    DoLocalMove(target_.transform(), {4, 0, 0}, 0.4f).SetEase(Ease::Linear).SetDelay(1.0f);
+    Run(1);
+    EXPECT_NEAR(tweens_.SecondsUntilDue(), 0.9, 1e-5) << "the rest of the delay is the next deadline";
+    world_.clock().SetTimeScale(0.5f);
+    EXPECT_NEAR(tweens_.SecondsUntilDue(), 1.8, 1e-5) << "game time runs at half speed";
+    world_.clock().SetTimeScale(1);
+    world_.clock().PassIdle(1.0);  // asleep past the end of the delay
+    struct Later : Component {
+        GameObject* other = nullptr;
+        bool made = false;
+        void Update() override {
+            if (made) return;
+            made = true;
+            DoLocalMove(other->transform(), {4, 0, 0}, 0.4f).SetEase(Ease::Linear).SetDelay(0.5f);
+        }
+    };
+    world_.CreateObject("maker").AddComponent<Later>().other = &late;
+    Run(1);
+    // The first tween's delay ran out during the sleep: 0.1 + 1.0 + 0.1 s make it half way.
+    EXPECT_NEAR(target_.transform().localPosition().x, 2.0f, 1e-4);
+    // The one made in the frame that woke up got no credit for a sleep it did not wait through.
+    EXPECT_FLOAT_EQ(late.transform().localPosition().x, 0.0f);
+    Run(4);
+    EXPECT_NEAR(late.transform().localPosition().x, 0.0f, 1e-4);
+    Run(1);
+    EXPECT_NEAR(late.transform().localPosition().x, 1.0f, 1e-4);
+}
+
 TEST_F(TweenTest, ScaleRotateAndValueTweensReachTheirEnds) {
     float fill = 0;
     glm::vec4 colour{0, 0, 0, 1};

@@ -106,6 +106,53 @@ TEST_F(ImageStoreTest, CreateUpdateAndRegionBumpVersion) {
     EXPECT_FALSE(store().Update(kWhiteTexture, 1, 1, {0, 0, 0, 0}));
 }
 
+TEST_F(ImageStoreTest, ARendererHoldingAnOlderVersionLearnsWhichRowsToSendOrThatOnlyTheWholeWillDo) {
+    TextureId id = store().Create("atlas", 8, 64, std::vector<uint8_t>(8 * 64 * 4, 0));
+    const uint64_t created = store().Get(id)->version;
+    std::vector<uint8_t> block(2 * 3 * 4, 7);
+    ASSERT_TRUE(store().UpdateRegion(id, 1, 10, 2, 3, block.data()));  // rows 10..12
+    const uint64_t afterFirst = store().Get(id)->version;
+    ASSERT_TRUE(store().UpdateRegion(id, 4, 30, 2, 3, block.data()));  // rows 30..32
+    const Bitmap& img = *store().Get(id);
+
+    struct Case {
+        const char* what;
+        uint64_t held;
+        std::optional<RowSpan> expected;
+    } cases[] = {
+        {"up to date: nothing", img.version, RowSpan{}},
+        {"both changes: their rows together", created, RowSpan{10, 33}},
+        {"the second only", afterFirst, RowSpan{30, 33}},
+        {"never uploaded: the whole", 0, std::nullopt},
+        {"a version from elsewhere: the whole", img.version + 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<RowSpan> got = img.RowsChangedSince(c.held);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got && !c.expected->empty()) {
+            EXPECT_EQ(got->top, c.expected->top);
+            EXPECT_EQ(got->bottom, c.expected->bottom);
+        }
+        if (got) EXPECT_EQ(got->empty(), c.expected->empty());
+    }
+
+    // Replaced whole: a holder of any older version sends the whole.
+    ASSERT_TRUE(store().Update(id, 8, 64, std::vector<uint8_t>(8 * 64 * 4, 1)));
+    EXPECT_FALSE(store().Get(id)->RowsChangedSince(afterFirst));
+
+    // More changes than the history keeps: the oldest holders need the whole, recent ones not.
+    const uint64_t replaced = store().Get(id)->version;
+    for (size_t i = 0; i < Bitmap::kKeptChanges + 3; ++i)
+        ASSERT_TRUE(store().UpdateRegion(id, 0, int(i), 1, 1, block.data()));
+    EXPECT_FALSE(store().Get(id)->RowsChangedSince(replaced));
+    const uint64_t recent = store().Get(id)->version - 2;
+    auto tail = store().Get(id)->RowsChangedSince(recent);
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->top, int(Bitmap::kKeptChanges + 1));
+    EXPECT_EQ(tail->bottom, int(Bitmap::kKeptChanges + 3));
+}
+
 TEST_F(ImageStoreTest, BadCreateAndReleasedIds) {
     EXPECT_EQ(store().Create("bad", 2, 2, std::vector<uint8_t>(3)), kWhiteTexture);
     EXPECT_EQ(store().Create("zero", 0, 0, {}), kWhiteTexture);
