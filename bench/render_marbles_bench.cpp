@@ -285,6 +285,56 @@ void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbl
     state.SetLabel(label + p.renderer().Describe());
 }
 
+// Numbers on marbles: frames with the first `labelled` of the eight colours carrying a number
+// against frames with none, in alternating rounds of the same run (culling on for both).
+void BM_ColourNumbers(benchmark::State& state) {
+    constexpr int kRound = 8;
+    const int labelled = int(state.range(1));
+    engine::SdlPlatform& p = *Platform(4);
+    auto& gl = dynamic_cast<engine::GlRenderer&>(p.renderer());
+    gl.SetSphereFeed(engine::GlSpherePass::Feed::Pulled);
+    gl.spherePass().SetCulling(true);
+    Scene scene(Shell(int(state.range(0)), 2.0f));
+    auto& mats = scene.world.Get<engine::SphereMaterials>();
+    auto setLabels = [&](bool on) {
+        for (int m = 1; m <= 8; ++m) {
+            engine::SphereMaterial look = mats.list()[size_t(m)];
+            look.label = on && m <= labelled ? m : 0;
+            mats.Set(uint16_t(m), look);
+        }
+    };
+    engine::RenderFrame frame;
+    int64_t n = 0;
+    DrawFrame(p, scene, frame, n++);
+    WaitForVisibility(p, gl, scene, frame, n++);
+    for (bool on : {true, false}) {  // shader warm-up both ways
+        setLabels(on);
+        for (int i = 0; i < 3; ++i) DrawFrame(p, scene, frame, n++);
+    }
+    double seconds[2] = {0, 0}, work[2] = {0, 0};
+    int64_t frames[2] = {0, 0};
+    for (auto _ : state) {
+        for (int mode = 0; mode < 2; ++mode) {
+            setLabels(mode == 1);
+            glFinish();
+            auto t0 = std::chrono::steady_clock::now();
+            double w0 = ProcessCpuSeconds();
+            for (int i = 0; i < kRound; ++i) DrawFrame(p, scene, frame, n++);
+            glFinish();
+            seconds[mode] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            work[mode] += ProcessCpuSeconds() - w0;
+            frames[mode] += kRound;
+        }
+    }
+    const double msOff = 1000.0 * seconds[0] / double(frames[0]), msOn = 1000.0 * seconds[1] / double(frames[1]);
+    state.counters["ms_numbers_off"] = msOff;
+    state.counters["ms_numbers_on"] = msOn;
+    state.counters["on_vs_off"] = msOn / msOff;
+    state.counters["work_on_vs_off"] = (work[1] / double(frames[1])) / (work[0] / double(frames[0]));
+    state.counters["marbles"] = double(state.range(0));
+    state.SetLabel(std::to_string(labelled) + " of 8 colours numbered; " + p.renderer().Describe());
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     engine::SdlPlatform& p = *Platform(int(state.range(0)));
     engine::World world;
@@ -334,4 +384,10 @@ BENCHMARK(BM_HollowModel)
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK(BM_LargestShippedModel)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ColourNumbers)
+    ->Args({20000, 1})
+    ->Args({20000, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_SolidBall)->Args({20000, 4})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

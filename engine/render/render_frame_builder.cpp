@@ -126,4 +126,20 @@ void GatherRenderFrame(World& world, RenderFrame& frame) {
     frame.signature = h.value();
 }
 
+std::vector<LabelledSphere> LabelledSpheres(const RenderFrame& frame) {
+    std::vector<LabelledSphere> out;
+    if (!frame.materials) return out;
+    const auto& materials = *frame.materials;
+    for (const RenderBatch& rb : frame.batches) {
+        if (!rb.visible || !rb.batch) continue;
+        const auto& instances = rb.batch->instances();
+        for (size_t i = 0; i < instances.size(); ++i) {
+            const SphereInstance& s = instances[i];
+            if (s.hidden || s.material >= materials.size() || materials[s.material].label <= 0) continue;
+            out.push_back({rb.batch, int(i), materials[s.material].label});
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -12,6 +12,8 @@ namespace engine {
 struct SphereMaterial {
     glm::vec4 color{1.0f};
     float gloss = 0.8f;  // 0 matte .. 1 mirror-like highlight
+    float glow = 0.0f;   // 0 none .. 1 a bright halo that stands out from plainly lit spheres
+    int label = 0;       // a number 1..99 shown on the face towards the eye; 0 none
 };
 
 // The one table of sphere materials; instances refer to entries by index, so switching a

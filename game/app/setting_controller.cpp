@@ -8,6 +8,7 @@
 #include "game/app/menu_animator.h"
 #include "game/app/sound_controller.h"
 #include "game/data/persisted_keys.h"
+#include "game/gameplay/colour_numbers.h"
 #include "game/data/player_pref_parameter.h"
 #include "game/ui/button_feedback.h"
 
@@ -62,6 +63,12 @@ void SettingController::Awake() {
         ButtonFeedback::Click(s->world());
         s->EventBtnFindRest();
     });
+    OnClick(world(), btnColourNumbers, [self] {
+        SettingController* s = self.Get();
+        if (!s) return;
+        ButtonFeedback::Click(s->world());
+        s->EventBtnColourNumbers();
+    });
     OnClick(world(), btnSetting, [self] {
         if (SettingController* s = self.Get()) s->EvenBtnSetting();
     });
@@ -74,12 +81,14 @@ void SettingController::OnEnable() {
     isHaptic = store.Load<bool>(PlayerPrefParameter::VIBRATION, SaveDefaults::Vibration);
     isForgivingTaps = store.Load<bool>(SaveKeys::ForgivingTaps, SaveDefaults::ForgivingTaps);
     isFindRest = store.Load<bool>(SaveKeys::FindRestHint, SaveDefaults::FindRestHint);
+    isColourNumbers = world().Get<ColourNumbers>().on();
     if (MenuAnimator* a = animator.Get()) a->Snap(false);
     ShowPicture(btnSound, isSound ? UISound : UILockSound);
     ShowPicture(btnMussic, isMussic ? UIMussic : UILockMussic);
     ShowPicture(btnHaptic, isHaptic ? UIHaptic : UILockHaptic);
     ShowPicture(btnForgivingTaps, isForgivingTaps ? UIForgivingTaps : UILockForgivingTaps);
     ShowPicture(btnFindRest, isFindRest ? UIFindRest : UILockFindRest);
+    ShowPicture(btnColourNumbers, isColourNumbers ? UIColourNumbers : UILockColourNumbers);
 }
 
 void SettingController::OnDisable() {
@@ -128,6 +137,12 @@ void SettingController::EventBtnFindRest() {
     isFindRest = !isFindRest;
     ShowPicture(btnFindRest, isFindRest ? UIFindRest : UILockFindRest);
     world().Get<engine::SaveStore>().Save<bool>(SaveKeys::FindRestHint, isFindRest);
+}
+
+void SettingController::EventBtnColourNumbers() {
+    isColourNumbers = !isColourNumbers;
+    ShowPicture(btnColourNumbers, isColourNumbers ? UIColourNumbers : UILockColourNumbers);
+    world().Get<ColourNumbers>().SetOn(isColourNumbers);
 }
 
 void SettingController::EventBtnSound() {

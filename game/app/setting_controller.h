@@ -11,7 +11,7 @@ namespace game {
 class MenuAnimator;
 
 // The settings menu: a button that opens and closes a small animated menu of toggles (music,
-// sound, haptic, forgiving taps, the find-the-rest hint coming by itself), each showing its on- or off-picture. The sound switches live
+// sound, haptic, forgiving taps, the find-the-rest hint coming by itself, colour numbers), each showing its on- or off-picture. The sound switches live
 // in the sound service, the others in the save store; the menu keeps a copy, read again each
 // time it is shown.
 class SettingController : public engine::Component, public MusicSwitch {
@@ -26,6 +26,8 @@ public:
     engine::Sprite UIForgivingTaps, UILockForgivingTaps;
     engine::Sprite UIFindRest, UILockFindRest;
     engine::ObjectId btnMussic, btnSound, btnHaptic, btnForgivingTaps, btnFindRest;
+    engine::Sprite UIColourNumbers, UILockColourNumbers;
+    engine::ObjectId btnColourNumbers;
     engine::ObjectId btnSetting;
     engine::Handle<MenuAnimator> animator;
 
@@ -34,6 +36,7 @@ public:
     bool isHaptic = true;
     bool isForgivingTaps = true;
     bool isFindRest = true;
+    bool isColourNumbers = false;
 
     void Show(bool isState);
     void EventBtnMussic() override;
@@ -41,6 +44,7 @@ public:
     void EventBtnHaptic();
     void EventBtnForgivingTaps();
     void EventBtnFindRest();
+    void EventBtnColourNumbers();
     void EvenBtnSetting();
     void SetUpMussic(bool value) override { isMussic = value; }
 

@@ -46,7 +46,7 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     root.SetActive(false);
 
     // The menu hangs from the button's edge; its pivot there is where it grows from.
-    const int toggles = 5;
+    const int toggles = 6;
     const float height = toggles * (kToggle + kGap) + kGap;
     engine::GameObject& menu = Placed(world, &root.transform(), "Menu", {0.5f, down ? 0.0f : 1.0f},
                                       {0, down ? -12.0f : 12.0f}, {kToggle + 2 * kGap, height});
@@ -59,6 +59,7 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     engine::GameObject& haptic = Toggle(world, menu.transform(), "BtnHaptic", 2, colors::kPink, down);
     engine::GameObject& forgiving = Toggle(world, menu.transform(), "BtnForgivingTaps", 3, colors::kHeader, down);
     engine::GameObject& findRest = Toggle(world, menu.transform(), "BtnFindRest", 4, colors::kOrange, down);
+    engine::GameObject& numbers = Toggle(world, menu.transform(), "BtnColourNumbers", 5, colors::kPurple, down);
 
     engine::GameObject& button = IconButton(world, &root.transform(), "BtnSetting", "settings", colors::kHeader,
                                             {0.5f, 0.5f}, {0, 0}, kButton, nullptr);
@@ -83,6 +84,9 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     settings.UIFindRest = Picture(world, "find_rest");
     settings.UILockFindRest = Picture(world, "find_rest_off");
     settings.btnFindRest = findRest.id();
+    settings.UIColourNumbers = Picture(world, "colour_numbers");
+    settings.UILockColourNumbers = Picture(world, "colour_numbers_off");
+    settings.btnColourNumbers = numbers.id();
     settings.btnSetting = button.id();
     settings.animator = &animator;
     root.SetActive(true);

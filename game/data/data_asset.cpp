@@ -8,6 +8,10 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// How strongly a still-to-colour marble glows: enough to pick it out of a crowd of dimmed ones
+// from across the model, not so much that its colour washes out.
+constexpr float kPendingGlow = 0.6f;
+
 bool ReadMaterial(const ordered_json& j, const std::string& where, NamedMaterial& out, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = where + ": " + why;
@@ -79,12 +83,21 @@ void DataAsset::Load(const DataAssetContent& content) {
     }
     MaterialWhiteDefault = table.Add(content.MaterialWhiteDefault.material);
     MaterialBlackDefault = table.Add(content.MaterialBlackDefault.material);
+    listPendingMaterials.clear();
+    const glm::vec3 dimmed(content.MaterialBlackDefault.material.color);
+    for (const auto& m : content.listMaterials) {
+        engine::SphereMaterial pending = m.material;
+        pending.color = glm::vec4(PendingTint(glm::vec3(m.material.color), dimmed), m.material.color.a);
+        pending.glow = kPendingGlow;
+        listPendingMaterials.push_back(table.Add(pending));
+    }
     MeshDefault = content.meshRadius;
 }
 
 MarbleLooks DataAsset::Looks() const {
     MarbleLooks looks;
     looks.palette = listMaterials;
+    looks.pending = listPendingMaterials;
     looks.white = MaterialWhiteDefault;
     looks.black = MaterialBlackDefault;
     return looks;

@@ -38,6 +38,8 @@ public:
     std::vector<uint16_t> listMaterials;
     uint16_t MaterialWhiteDefault = 0;
     uint16_t MaterialBlackDefault = 0;
+    // The still-to-colour look of each colour number (PendingTint), glowing.
+    std::vector<uint16_t> listPendingMaterials;
     float MeshDefault = 0.05f;  // marble radius
 
     // Adds the materials to the shared table; a second call does nothing.

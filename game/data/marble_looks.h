@@ -2,13 +2,18 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace game {
 
 // The sphere materials a marble can show, as indices into the shared material table:
-// palette entry n for colour number n (entry 0 is the base look), and the two defaults.
+// palette entry n for colour number n (entry 0 is the base look), the still-to-colour look of
+// each colour, and the two defaults.
 struct MarbleLooks {
     std::vector<uint16_t> palette;
-    uint16_t white = 0;  // uncoloured, of the selected colour
+    // Uncoloured, of the selected colour: a pale, glowing version of colour n (empty: `white`).
+    std::vector<uint16_t> pending;
+    uint16_t white = 0;  // uncoloured, of the selected colour, when its colour has no pending look
     uint16_t black = 0;  // uncoloured, of another colour
 
     uint16_t Base() const { return palette.empty() ? 0 : palette.front(); }
@@ -16,6 +21,18 @@ struct MarbleLooks {
     uint16_t Colour(int number) const {
         return number >= 0 && size_t(number) < palette.size() ? palette[size_t(number)] : Base();
     }
+    uint16_t Pending(int number) const {
+        return number >= 0 && size_t(number) < pending.size() ? pending[size_t(number)] : white;
+    }
 };
+
+// The still-to-colour tint of a colour (0..1): a colour paled towards white; a grey kept far
+// in lightness from the dimmed grey, so it never reads as dimmed (a white-bucket marble is
+// the only near-white grey one).
+glm::vec3 PendingTint(glm::vec3 colour, glm::vec3 dimmed);
+// Perceptual distance of two colours (0..1): CIE 1976 L*a*b*.
+float LookDistance(glm::vec3 a, glm::vec3 b);
+// How far a still-to-colour look lies at least from the dimmed one.
+inline constexpr float kPendingApart = 25.0f;
 
 }  // namespace game

@@ -16,6 +16,8 @@ inline const std::string ForgivingTaps = "forgiving_taps";
 inline const std::string OwedWinReward = "owed_win_reward";
 // The hint that turns the model to the last marbles of a colour comes by itself.
 inline const std::string FindRestHint = "find_rest_hint";
+// Still-to-colour marbles of the selected colour show their colour's number.
+inline const std::string ColourNumbers = "colour_numbers";
 }  // namespace SaveKeys
 
 namespace SaveDefaults {
@@ -30,6 +32,7 @@ inline constexpr bool FinishGameFirst = false;
 inline constexpr bool SelectItemFirst = false;
 inline constexpr bool ForgivingTaps = true;
 inline constexpr bool FindRestHint = true;
+inline constexpr bool ColourNumbers = false;
 }  // namespace SaveDefaults
 
 // Preference-store keys.

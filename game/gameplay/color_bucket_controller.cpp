@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/gameplay/colour_numbers.h"
 #include "game/gameplay/item_color_bucket.h"
 
 namespace game {
@@ -43,7 +44,25 @@ void ColorBucketController::SetUpShowBucket(const std::shared_ptr<ColourIdTable>
         b->SetUp(listKey[i], marbleValues, [] {}, false);
     }
     LayoutBar();
+    NumberBuckets();
     if (auto* g = horizontalLayoutGroup.Get()) g->SetEnabled(true);
+}
+
+void ColorBucketController::NumberBuckets() {
+    std::vector<int> shown;
+    for (auto& h : ColorBucket)
+        if (auto* b = h.Get(); b && b->gameObject().activeSelf()) shown.push_back(b->Number);
+    auto& numbers = world().Get<ColourNumbers>();
+    numbers.ShowModel(shown);
+    for (auto& h : ColorBucket) {
+        ItemColorBucket* b = h.Get();
+        if (!b || !b->gameObject().activeSelf()) continue;
+        int number = numbers.NumberOf(b->Number);
+        int shape = ColourNumbers::ShapeOf(number);
+        b->face.ShowNumber(world(), number,
+                           shape >= 0 && size_t(shape) < shapeSprites.size() ? shapeSprites[size_t(shape)] : engine::Sprite{});
+        b->RefreshFace();
+    }
 }
 
 void ColorBucketController::ShowColorBucket(const std::shared_ptr<ColourIdTable>& marbleValues,

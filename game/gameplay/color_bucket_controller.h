@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/sprite.h"
 #include "game/data/data_part_choose.h"
 
 namespace game {
@@ -26,6 +27,8 @@ public:
     engine::Handle<engine::ContentSizeFitter> contentSizeFitter;
     // Whether the bar takes its preferred width (many buckets) or the screen's.
     bool preferredWidth = false;
+    // The colour numbers' shapes, by ColourNumbers::ShapeOf (optional).
+    std::vector<engine::Sprite> shapeSprites;
 
     void HileAllBucket();
     void ResetBucket();
@@ -43,6 +46,8 @@ private:
     // Null, with the lines the bar logs for a colour it has no bucket for.
     ItemColorBucket* BucketFor(int number, const ColourIdTable& table, const std::vector<int>& listKey, size_t pos);
     void LayoutBar();
+    // Numbers the colours shown, for the buckets' marks and the marbles.
+    void NumberBuckets();
 };
 
 }  // namespace game

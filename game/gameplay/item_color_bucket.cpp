@@ -23,6 +23,7 @@ void ItemColorBucket::SetUp(int number, std::shared_ptr<const ColourIdTable> tab
     table_ = std::move(table);
     cursor_ = 0;
     Quantity = int(marbleValues().size());
+    RefreshFace();
 }
 
 void ItemColorBucket::Awake() {
@@ -36,7 +37,22 @@ void ItemColorBucket::Awake() {
 
 void ItemColorBucket::ShowUI(int number) {
     if (DataAsset* asset = DataAsset::I()) iconColor = asset->PaletteColor(number);
-    if (auto* img = imgIcon.Get()) img->SetColor(iconColor);
+    RefreshFace();
+}
+
+BucketFace::State ItemColorBucket::state() const {
+    if (Quantity > 0) return BucketFace::State::Open;
+    return marbleValues().empty() ? BucketFace::State::Waiting : BucketFace::State::Finished;
+}
+
+void ItemColorBucket::RefreshFace() {
+    GamePlayController* session = GamePlayController::I();
+    bool selected = session && session->itemColorBucketChoose.Get() == this;
+    BucketFace::State s = state();
+    face.Show(world(), s, Quantity, selected, iconColor);
+    glm::vec4 tint = iconColor;
+    if (s != BucketFace::State::Open) tint.a *= BucketFace::kEmptyAlpha;
+    if (auto* img = imgIcon.Get()) img->SetColor(tint);
 }
 
 const std::vector<int>& ItemColorBucket::marbleValues() const {
@@ -62,12 +78,14 @@ void ItemColorBucket::BtnOnClick() {
     }
     GamePlayController* session = GamePlayController::I();
     if (session) {
-        if (ItemColorBucket* selected = session->itemColorBucketChoose.Get())
-            engine::DoScale(selected->transform(), glm::vec3(1.0f), kScaleSeconds);
+        ItemColorBucket* previous = session->itemColorBucketChoose.Get();
+        if (previous) engine::DoScale(previous->transform(), glm::vec3(1.0f), kScaleSeconds);
         if (PartTheModel* part = session->CurrentPart()) part->ChangeColorFollowBucket(marbleValues());
         session->itemColorBucketChoose = this;
+        if (previous && previous != this) previous->RefreshFace();
     }
     engine::DoScale(transform(), glm::vec3(kSelectedScale), kScaleSeconds);
+    RefreshFace();
 }
 
 void ItemColorBucket::OnPressed() {
@@ -78,6 +96,7 @@ void ItemColorBucket::OnPressed() {
 void ItemColorBucket::MinusQuantity() {
     if (Quantity == 0) return;
     --Quantity;
+    RefreshFace();
     if (Quantity == 0 && ChangeColorBucket) ChangeColorBucket();
 }
 
@@ -86,6 +105,7 @@ void ItemColorBucket::RessetData() {
     Quantity = 0;
     table_.reset();
     cursor_ = 0;
+    RefreshFace();
 }
 
 }  // namespace game

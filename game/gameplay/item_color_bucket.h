@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/data/data_part_choose.h"
+#include "game/gameplay/bucket_face.h"
 
 namespace game {
 
@@ -23,6 +24,13 @@ class ItemColorBucket : public engine::Component {
 public:
     static constexpr float kSelectedScale = 1.4f;
     static constexpr float kScaleSeconds = 0.8f;
+    // Canvas units: the bucket's side, how far its selection ring reaches beyond it, and the
+    // gap that keeps a grown, ringed bucket clear of its neighbours by kAir. Seven buckets and
+    // the bar's ends fit the 1080-unit screen.
+    static constexpr float kSize = 110.0f;
+    static constexpr float kRingMargin = 6.0f;
+    static constexpr float kAir = 6.0f;
+    static constexpr float kGap = kSize * (kSelectedScale - 1.0f) * 0.5f + kRingMargin * kSelectedScale + kAir;
 
     int Number = 0;
     int Quantity = 0;
@@ -33,6 +41,8 @@ public:
     engine::Handle<engine::Button> btnOnClick;
     // Runs when Quantity reaches 0: the bar's ChangeColorBucket.
     std::function<void()> ChangeColorBucket;
+    // The badge, ring and tick (set by whoever builds the bucket).
+    BucketFace face;
 
     // Shows colour `number`; with isClick also takes the part's ids of that colour (the
     // part's own table) and counts them.
@@ -49,6 +59,9 @@ public:
     const std::vector<int>& marbleValues() const;
     // The first of them not yet claimed, in the part's marble order; null when none is left.
     Marbles* NextUnclaimed(PartTheModel& part);
+    BucketFace::State state() const;
+    // Brings the badge, ring, tick and faded face up to the count and the selection.
+    void RefreshFace();
 
 protected:
     void Awake() override;

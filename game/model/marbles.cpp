@@ -38,7 +38,7 @@ void Marbles::Clear() {
 }
 
 void Marbles::ChangeColorChoose() {
-    if (!isFillColor && part_) Show(part_->looks_.white);
+    if (!isFillColor && part_) Show(part_->looks_.Pending(Number));
 }
 
 void Marbles::ChangeColorDefault() {

@@ -9,16 +9,17 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/colour_numbers.h"
 #include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/selection/process_controller.h"
+#include "game/ui/text_sizes.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kBarHeight = 220.0f;
-constexpr float kBucketSize = 150.0f;
 constexpr glm::vec4 kPanelTint{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr glm::vec4 kFillTint{0.35f, 0.8f, 0.45f, 1.0f};
 constexpr glm::vec4 kInk{0.2f, 0.2f, 0.3f, 1.0f};
@@ -77,6 +78,63 @@ engine::ObjectId Hint(engine::World& world, const std::string& name, engine::Tra
     return go.id();
 }
 
+// One bucket: its round face in its colour, the selection ring just outside it, the tick of a
+// finished colour, and the badge with what is left in the corner the round face leaves free.
+ItemColorBucket& Bucket(engine::World& world, int colour, engine::Transform& row, const engine::Sprite& round) {
+    engine::GameObject& b = Ui(world, "Bucket_" + std::to_string(colour), row, false);
+    engine::RectTransform::Of(b).SetSizeDelta({ItemColorBucket::kSize, ItemColorBucket::kSize});
+    auto& icon = AddImage(b, round, glm::vec4(1.0f));
+    auto& button = b.AddComponent<engine::Button>();
+    auto& item = b.AddComponent<ItemColorBucket>();
+    item.imgIcon = &icon;
+    item.btnOnClick = &button;
+
+    // The colour's number on its shape; the bar fills them in once it knows the model's colours.
+    engine::GameObject& mark = Ui(world, "Mark", b.transform(), false);
+    engine::RectTransform::Of(mark).Stretch({18, 18}, {-18, -18});
+    auto& shape = AddImage(mark, engine::Sprite{}, glm::vec4(1.0f, 1.0f, 1.0f, BucketFace::kShapeAlpha));
+    shape.raycastTarget = false;
+    engine::GameObject& numberGo = Ui(world, "Number", mark.transform());
+    engine::RectTransform::Of(numberGo).Stretch({-10, 0}, {10, 0});
+    auto& number = AddText(numberGo, "", 36, engine::TextAnchor::MiddleCenter);
+    number.SetFontStyle(engine::FontStyle::Bold);
+    item.face.mark = mark.id();
+    item.face.shape = &shape;
+    item.face.number = &number;
+
+    const float m = ItemColorBucket::kRingMargin;
+    engine::GameObject& ring = Ui(world, "Ring", b.transform(), false);
+    engine::RectTransform::Of(ring).Stretch({-m, -m}, {m, m});
+    item.face.ringImage = &AddImage(ring, engine::LoadSprite(world, "Sprites/UI/ring"), kInk);
+    item.face.ringImage->raycastTarget = false;
+    item.face.ring = ring.id();
+
+    engine::GameObject& tick = Ui(world, "Tick", b.transform(), false);
+    engine::RectTransform::Of(tick).Stretch({28, 28}, {-28, -28});
+    AddImage(tick, engine::LoadSprite(world, "Sprites/UI/done_tick"), glm::vec4(kInk.r, kInk.g, kInk.b, 0.7f))
+        .raycastTarget = false;
+    item.face.tick = tick.id();
+
+    // A pill that widens with the digits; a white rim keeps it clear on a dark bucket.
+    const engine::Sprite pill = engine::LoadSprite(world, "Sprites/UI/Bar", {24, 24, 24, 24});
+    engine::GameObject& badge = Ui(world, "Badge", b.transform(), false);
+    auto& badgeRt = engine::RectTransform::Of(badge);
+    badgeRt.Place({1.0f, 1.0f}, {-4, -2}, {BucketFace::BadgeWidth(1), BucketFace::kBadgeHeight});
+    badgeRt.SetPivot({1.0f, 0.5f});
+    AddImage(badge, pill, glm::vec4(1.0f)).raycastTarget = false;
+    engine::GameObject& inner = Ui(world, "Disc", badge.transform());
+    engine::RectTransform::Of(inner).Stretch({4, 4}, {-4, -4});
+    AddImage(inner, pill, kInk).raycastTarget = false;
+    engine::GameObject& count = Ui(world, "Count", badge.transform());
+    engine::RectTransform::Of(count).Stretch({-6, 0}, {6, 0});
+    auto& text = AddText(count, "", kSmallestTextSize, engine::TextAnchor::MiddleCenter);
+    text.SetColor(glm::vec4(1.0f));
+    text.SetFontStyle(engine::FontStyle::Bold);
+    item.face.badge = badge.id();
+    item.face.count = &text;
+    return item;
+}
+
 }  // namespace
 
 SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
@@ -111,7 +169,7 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     AddImage(ready, engine::LoadSprite(world, "Sprites/UI/auto_fill"), kInk).raycastTarget = false;
     cooldown.GroupImg = ready.id();
     // The cooldown: a faint track, the time left as a ring filled round, white seconds with a
-    // shadow so they read on the ring and the button alike.
+    // shadow on a dark disc inside the ring (white on the white button would not read).
     const engine::Sprite ringSprite = engine::LoadSprite(world, "Sprites/UI/ring");
     engine::GameObject& track = Ui(world, "ImageCooldownTrack", onButton.transform());
     engine::RectTransform::Of(track).Stretch({10, 10}, {-10, -10});
@@ -126,6 +184,9 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     cooldown.imageCooldown = ring.id();
     engine::GameObject& seconds = Ui(world, "TextCooldown", onButton.transform());
     engine::RectTransform::Of(seconds).Stretch();
+    engine::GameObject& disc = Ui(world, "Disc", seconds.transform());
+    engine::RectTransform::Of(disc).Stretch({30, 30}, {-30, -30});
+    AddImage(disc, round, glm::vec4(kInk.r, kInk.g, kInk.b, 0.88f)).raycastTarget = false;
     engine::GameObject& shadow = Ui(world, "Shadow", seconds.transform());
     engine::RectTransform::Of(shadow).Stretch({3, -4}, {3, -4});
     AddText(shadow, "", 64, engine::TextAnchor::MiddleCenter).SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
@@ -157,27 +218,20 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
     contentRt.SetPivot({0, 0.5f});
     contentRt.SetSizeDelta({ColorBucketController::kScreenWidth, kBarHeight});
     auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
-    row.spacing = 24;
-    // The ends leave room for a selected bucket grown to kSelectedScale, so the first and the
-    // last are never cut by the strip's edge.
-    const float grown = kBucketSize * (ItemColorBucket::kSelectedScale - 1.0f) * 0.5f;
-    row.padding = {grown + 16, grown + 16, 35, 35};
+    // A selected bucket grows and wears its ring inside the gap, never over a neighbour, and
+    // the ends leave the same room so the first and the last are never cut by the strip's edge.
+    row.spacing = ItemColorBucket::kGap;
+    const float edge = ItemColorBucket::kGap;
+    row.padding = {edge, edge, 35, 35};
     // From the left edge, so the front of the bar is where it starts.
     row.childAlignment = engine::TextAnchor::MiddleLeft;
     auto& fitter = content.AddComponent<engine::ContentSizeFitter>();
     buckets.horizontalLayoutGroup = &row;
     buckets.contentSizeFitter = &fitter;
     scroll.SetContent(&contentRt);
-    for (int n = 0; n < paletteSize; ++n) {
-        engine::GameObject& b = Ui(world, "Bucket_" + std::to_string(n), content.transform(), false);
-        engine::RectTransform::Of(b).SetSizeDelta({kBucketSize, kBucketSize});
-        auto& icon = AddImage(b, round, glm::vec4(1.0f));
-        auto& button = b.AddComponent<engine::Button>();
-        auto& item = b.AddComponent<ItemColorBucket>();
-        item.imgIcon = &icon;
-        item.btnOnClick = &button;
-        buckets.ColorBucket.push_back(&item);
-    }
+    for (int n = 0; n < paletteSize; ++n) buckets.ColorBucket.push_back(&Bucket(world, n, content.transform(), round));
+    for (int s = 0; s < ColourNumbers::kShapes; ++s)
+        buckets.shapeSprites.push_back(engine::LoadSprite(world, "Sprites/UI/shape_" + std::to_string(s)));
     h.bucketBar = &buckets;
 
     h.tutHandClick = Hint(world, "tut_Hand_Click", root, {0.5f, 0.5f}, {0, -300}, "Tap to colour", panel);

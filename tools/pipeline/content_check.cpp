@@ -1,5 +1,6 @@
 #include "tools/pipeline/content_check.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -43,6 +44,7 @@ ContentReport CheckContent(const std::string& dir, const ContentLimits& limits) 
 
     // The palette, read the way the game reads it; each name must carry its own number.
     int paletteSize = 0;
+    std::vector<glm::vec3> palette;
     nlohmann::ordered_json assetJson;
     if (readJson("Data/DataAsset.json", &assetJson)) {
         std::string err;
@@ -51,6 +53,10 @@ ContentReport CheckContent(const std::string& dir, const ContentLimits& limits) 
             fault("Data/DataAsset.json", err);
         } else {
             paletteSize = int(asset->listMaterials.size());
+            for (const auto& m : asset->listMaterials) {
+                palette.push_back(glm::vec3(m.material.color));
+                report.paletteNames.push_back(m.name);
+            }
             if (paletteSize < 2) fault("Data/DataAsset.json", "needs the base look and at least one colour");
             for (int i = 0; i < paletteSize; ++i) {
                 const std::string& name = asset->listMaterials[size_t(i)].name;
@@ -108,8 +114,17 @@ ContentReport CheckContent(const std::string& dir, const ContentLimits& limits) 
             }
             if (t->type != model) fault(templPath, "names model '" + t->type + "'");
             for (const auto& f : CheckTemplate(*t, paletteSize, &limits)) fault(templPath, f);
-            report.models.push_back({type, model, int(t->parts.size()), int(t->ColourNumbers().size()),
-                                     t->MarbleCount()});
+            std::vector<int> colours = t->ColourNumbers();
+            ContentReport::Model entry{type, model, int(t->parts.size()), int(colours.size()), t->MarbleCount(),
+                                       colours, NearestPair(palette, colours)};
+            for (const ColourPair& p : ClosePairs(palette, colours, kConfusedDistance)) {
+                char why[160];
+                std::snprintf(why, sizeof why, "%s and %s look alike to %s eyes (distance %.1f, at least %.0f needed)",
+                              report.paletteNames.at(size_t(p.a)).c_str(), report.paletteNames.at(size_t(p.b)).c_str(),
+                              ToString(p.deficiency), p.distance, kConfusedDistance);
+                fault(templPath, why);
+            }
+            report.models.push_back(std::move(entry));
         }
     }
     return report;

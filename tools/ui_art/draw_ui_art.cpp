@@ -3,6 +3,7 @@
 // Writes Sprites/UI/<Name>.png and ui_art.json with each picture's size and slice border.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,11 @@ std::vector<Sprite> Draw() {
         Sdf find = Union(Union(lens, handle), marble);
         add("find_rest", Icon(find), 0);
         add("find_rest_off", Icon(Slashed(find)), 0);
+        // A marble with its number on it.
+        Sdf one = Union(Union(Segment({54, 46}, {68, 36}, 6), Segment({68, 36}, {68, 90}, 6)), Segment({54, 92}, {82, 92}, 6));
+        Sdf numbered = Union(Subtract(Circle(kMid, 50), Circle(kMid, 41)), one);
+        add("colour_numbers", Icon(numbered), 0);
+        add("colour_numbers_off", Icon(Slashed(numbered)), 0);
     }
     {
         Sdf gear = Circle(kMid, 34);
@@ -200,6 +206,28 @@ std::vector<Sprite> Draw() {
         Sdf arms = Union(Ellipse({32, 82}, {9, 16}, -28), Ellipse({96, 82}, {9, 16}, 28));
         Sdf feet = Union(Ellipse({49, 113}, {14, 8}), Ellipse({79, 113}, {14, 8}));
         add("silhouette", Icon(Union(Union(head, body), Union(arms, feet))), 0);
+    }
+    {
+        // The colour numbers' shapes: eight silhouettes told apart without colour, each big
+        // enough behind a two-digit number.
+        std::vector<vec2> hexagon;
+        for (int i = 0; i < 6; ++i) {
+            float a = glm::radians(60.0f * float(i));
+            hexagon.push_back(kMid + 56.0f * vec2(std::cos(a), std::sin(a)));
+        }
+        Sdf heart = Union(Union(Circle({42, 48}, 28), Circle({86, 48}, 28)),
+                          Grow(Polygon({{18, 60}, {110, 60}, {64, 114}}), 4));
+        const Sdf shapes[] = {
+            Circle(kMid, 54),
+            RoundRect(kMid, {48, 48}, 10),
+            Grow(Polygon({{64, 10}, {118, 108}, {10, 108}}), 6),
+            Grow(Polygon({{64, 6}, {122, 64}, {64, 122}, {6, 64}}), 6),
+            Star({64, 70}, 62, 30, 5, 6),
+            Grow(Polygon(hexagon), 4),
+            heart,
+            Union(RoundRect(kMid, {22, 58}, 8), RoundRect(kMid, {58, 22}, 8)),
+        };
+        for (size_t i = 0; i < std::size(shapes); ++i) add("shape_" + std::to_string(i), Icon(shapes[i]), 0);
     }
     {
         // The coin keeps its own colours.

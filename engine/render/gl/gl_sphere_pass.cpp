@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/log/log.h"
+#include "engine/render/digit_atlas.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sphere_shaders.h"
 #include "engine/render/sphere_batch.h"
@@ -47,6 +49,7 @@ GlSpherePass::~GlSpherePass() {
     GLuint textures[] = {sphereTexture_, idTexture_, batchTexture_, materialTexture_};
     glDeleteTextures(4, textures);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (digitTexture_) glDeleteTextures(1, &digitTexture_);
 }
 
 bool GlSpherePass::BuildVariant(Program& p, bool pulled, std::string* error) {
@@ -59,11 +62,14 @@ bool GlSpherePass::BuildVariant(Program& p, bool pulled, std::string* error) {
     p.uAntialias = glGetUniformLocation(p.id, "uAntialias");
     p.uLight = glGetUniformLocation(p.id, "uLight");
     p.uFill = glGetUniformLocation(p.id, "uFill");
+    p.uViewportHeight = glGetUniformLocation(p.id, "uViewportHeight");
+    p.uDigitAspect = glGetUniformLocation(p.id, "uDigitAspect");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "uBatches"), 0);
     glUniform1i(glGetUniformLocation(p.id, "uMaterials"), 1);
     glUniform1i(glGetUniformLocation(p.id, "uSpheres"), 2);
     glUniform1i(glGetUniformLocation(p.id, "uIds"), 3);
+    glUniform1i(glGetUniformLocation(p.id, "uDigits"), 4);
     glUseProgram(0);
     return true;
 }
@@ -79,6 +85,7 @@ bool GlSpherePass::Init(std::string* error) {
     MakeBufferTexture(&batchBuffer_, &batchTexture_, GL_RGBA32F);
     MakeBufferTexture(&materialBuffer_, &materialTexture_, GL_RGBA32F);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    MakeDigitTexture();
 
     glGenVertexArrays(1, &instanceVao_);
     glBindVertexArray(instanceVao_);
@@ -99,6 +106,27 @@ bool GlSpherePass::Init(std::string* error) {
         return false;
     }
     return true;
+}
+
+void GlSpherePass::MakeDigitTexture() {
+    DigitAtlas atlas = MakeDefaultDigitAtlas();
+    if (atlas.empty()) {
+        Log().warn("sphere pass: no font for the digits; numbers on marbles are not drawn");
+        return;
+    }
+    glGenTextures(1, &digitTexture_);
+    glBindTexture(GL_TEXTURE_2D, digitTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.cellHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.coverage.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    digitAspect_ = float(atlas.cellWidth) / float(atlas.cellHeight);
 }
 
 void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
@@ -335,7 +363,8 @@ void GlSpherePass::UploadMaterials(const RenderFrame& frame, RenderStats& stats)
     std::vector<glm::vec4> rows(std::max<size_t>(list.size(), 1) * 2, glm::vec4(0.0f));
     for (size_t i = 0; i < list.size(); ++i) {
         rows[i * 2] = list[i].color;
-        rows[i * 2 + 1] = glm::vec4(std::clamp(list[i].gloss, 0.0f, 1.0f), 0.0f, 0.0f, 0.0f);
+        rows[i * 2 + 1] = glm::vec4(std::clamp(list[i].gloss, 0.0f, 1.0f), float(std::clamp(list[i].label, 0, 99)),
+                                    std::clamp(list[i].glow, 0.0f, 1.0f), 0.0f);
     }
     if (int(list.size()) == materialCount_ && rows == materialRows_) return;
     materialRows_ = std::move(rows);
@@ -391,11 +420,15 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     glm::vec3 fill = glm::normalize(glm::vec3(0.7f, -0.2f, 0.4f));
     glUniform3fv(p.uLight, 1, &light[0]);
     glUniform3fv(p.uFill, 1, &fill[0]);
+    glUniform1f(p.uViewportHeight, float(std::max(frame.height, 1)));
+    glUniform1f(p.uDigitAspect, digitTexture_ ? digitAspect_ : 0.0f);
     const GLuint textures[] = {batchTexture_, materialTexture_, sphereTexture_, idTexture_};
     for (int unit = 0; unit < 4; ++unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_BUFFER, textures[unit]);
     }
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, digitTexture_);
     if (antialiasEdges) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     if (feed_ == Feed::Pulled) {
         glBindVertexArray(vao_);

@@ -100,8 +100,11 @@ private:
     struct Program {
         GLuint id = 0;
         GLint uProjection = -1, uDepth = -1, uMaterialCount = -1, uAntialias = -1, uLight = -1, uFill = -1;
+        GLint uViewportHeight = -1, uDigitAspect = -1;
     };
     bool BuildVariant(Program& p, bool pulled, std::string* error);
+    // The digits a material's label is written with; without a font the labels are not drawn.
+    void MakeDigitTexture();
 
     Feed feed_ = Feed::Pulled;
     bool culling_ = true;
@@ -112,6 +115,8 @@ private:
     GLuint idBuffer_ = 0, idTexture_ = 0;
     GLuint batchBuffer_ = 0, batchTexture_ = 0;
     GLuint materialBuffer_ = 0, materialTexture_ = 0;
+    GLuint digitTexture_ = 0;
+    float digitAspect_ = 0;  // 0: no digits
 
     std::vector<BatchState> batches_;  // GPU layout order
     std::unordered_map<ComponentId, size_t> index_;

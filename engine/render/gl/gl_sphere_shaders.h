@@ -15,13 +15,15 @@ layout(location = 0) in vec4 aSphereIn;
 layout(location = 1) in uint aIdsIn;
 #endif
 uniform samplerBuffer uBatches;        // per batch: 3 rows of model-view, (scale, visible, 0, 0)
-uniform samplerBuffer uMaterials;      // per material: colour, (gloss, 0, 0, 0)
+uniform samplerBuffer uMaterials;      // per material: colour, (gloss, label, glow, 0)
 uniform int uMaterialCount;
 uniform mat4 uProjection;
+uniform float uViewportHeight;         // pixels
 out vec3 vRay;
 flat out vec4 vSphere;  // view-space centre, radius
 flat out vec4 vColor;
-flat out float vGloss;
+flat out vec3 vLook;  // gloss, label, glow
+flat out float vLabelShown;  // how much of the label to show: fades out on small spheres
 void main() {
 #ifdef PULLED
     // Three vertices per sphere, fetched by index.
@@ -64,7 +66,10 @@ void main() {
     vSphere = vec4(c, r);
     int m = clamp(int(ids & 0xFFFFu), 0, max(uMaterialCount - 1, 0)) * 2;
     vColor = uMaterialCount > 0 ? texelFetch(uMaterials, m) : vec4(1.0, 0.0, 1.0, 1.0);
-    vGloss = uMaterialCount > 0 ? texelFetch(uMaterials, m + 1).x : 0.5;
+    vLook = uMaterialCount > 0 ? texelFetch(uMaterials, m + 1).xyz : vec3(0.5, 0.0, 0.0);
+    // A number reads from a 16-pixel sphere up; below that it fades out by 10 pixels.
+    float diameterPixels = r / -c.z * uProjection[1][1] * uViewportHeight;
+    vLabelShown = vLook.y > 0.5 ? clamp((diameterPixels - 10.0) / 6.0, 0.0, 1.0) : 0.0;
     gl_Position = uProjection * vec4(q, 1.0);
 }
 )";
@@ -76,12 +81,32 @@ inline constexpr const char* kSphereFragment = R"(#version 330 core
 in vec3 vRay;
 flat in vec4 vSphere;
 flat in vec4 vColor;
-flat in float vGloss;
+flat in vec3 vLook;
+flat in float vLabelShown;
 uniform vec2 uDepth;        // projection terms: clip z = uDepth.x * z + uDepth.y, clip w = -z
 uniform bool uAntialias;    // edge coverage into alpha (alpha-to-coverage is on)
 uniform vec3 uLight;        // view space, towards the key light
 uniform vec3 uFill;         // view space, towards the fill light
+uniform sampler2D uDigits;  // 0-9 in one row of cells, coverage in red
+uniform float uDigitAspect; // a cell's width over its height; 0: no digits to draw
 out vec4 fragColor;
+
+// Coverage of the number `value` (1..99) written flat towards the eye on the face, where `f`
+// is the point of the face (-1..1 across the sphere, right and up). Gradients are taken
+// before any branch, so the digits filter smoothly at every size.
+float LabelInk(int value, vec2 f) {
+    bool two = value >= 10;
+    float h = two ? 1.0 : 1.2;           // cell height in face units
+    float cell = h * uDigitAspect;
+    float count = two ? 2.0 : 1.0;
+    vec2 q = vec2((f.x + 0.5 * cell * count) / cell, (0.5 * h - f.y) / h);
+    vec2 dx = dFdx(q) * vec2(0.1, 1.0), dy = dFdy(q) * vec2(0.1, 1.0);
+    if (q.x < 0.0 || q.x >= count || q.y < 0.0 || q.y > 1.0) return 0.0;
+    int digit = two ? (q.x < 1.0 ? value / 10 : value - (value / 10) * 10) : value;
+    vec2 uv = vec2((float(digit) + fract(q.x)) * 0.1, q.y);
+    return textureGrad(uDigits, uv, dx, dy).r;
+}
+
 void main() {
     vec3 dir = normalize(vRay);
     vec3 c = vSphere.xyz;
@@ -102,6 +127,7 @@ void main() {
     vec3 n = (p - c) / r;
     gl_FragDepth = 0.5 + 0.5 * (uDepth.x * p.z + uDepth.y) / (-p.z);
 
+    float vGloss = vLook.x;
     vec3 v = -dir;
     float ndv = clamp(dot(n, v), 0.0, 1.0);
     vec3 base = vColor.rgb;
@@ -115,6 +141,16 @@ void main() {
     float rim = pow(1.0 - ndv, 3.0) * mix(0.06, 0.28, vGloss);
     vec3 col = base * (ambient * contact + 0.72 * key + 0.18 * fill) + vec3(specular) +
                rim * vec3(0.85, 0.9, 1.0);
+    // Glow: a bright halo towards the silhouette and a little light from within, so the
+    // sphere stands out of a crowd of plainly lit ones whatever its colour.
+    float glow = vLook.z;
+    col = mix(col, base, glow * 0.3) + glow * pow(1.0 - ndv, 2.0) * vec3(0.9);
+    if (vLabelShown > 0.0 && uDigitAspect > 0.0) {
+        // Dark digits on a light marble, white ones on a dark marble; unlit, so they stay crisp.
+        float lum = dot(base, vec3(0.299, 0.587, 0.114));
+        vec3 ink = lum > 0.5 ? vec3(0.12, 0.13, 0.19) : vec3(1.0);
+        col = mix(col, ink, LabelInk(int(vLook.y + 0.5), n.xy) * vLabelShown * 0.95);
+    }
     fragColor = vec4(min(col, vec3(1.0)), coverage);
 }
 )";

@@ -216,6 +216,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    &SettingController::UIFindRest, &SettingController::UILockFindRest}),
     [](const ::testing::TestParamInfo<AssistSwitch>& info) { return info.param.toggle; });
 
+TEST_F(SettingsTest, ColourNumbersStartOffAndTheirSwitchIsRememberedAcrossRuns) {
+    engine::TempDir dir;
+    const auto file = dir.path() / "save.db";
+    Build(file);
+    EXPECT_FALSE(menu().isColourNumbers);
+    EXPECT_EQ(Picture("BtnColourNumbers"), menu().UILockColourNumbers);
+    Open();
+    scene->Tap(kMenu + "/Menu/BtnColourNumbers");
+    EXPECT_EQ(Picture("BtnColourNumbers"), menu().UIColourNumbers);
+    scene->Run(0.5);
+    Build(file);
+    EXPECT_TRUE(store().Load<bool>("colour_numbers", false));
+    EXPECT_TRUE(menu().isColourNumbers);
+    EXPECT_EQ(Picture("BtnColourNumbers"), menu().UIColourNumbers);
+}
+
 TEST_F(SettingsTest, ATypeWithoutAClipIsLoggedAndPlaysNothing) {
     Build();
     engine::LogCapture log;

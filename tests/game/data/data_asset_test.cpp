@@ -25,9 +25,10 @@ TEST(DataAsset, LoadsThePaletteOnceAndGivesEveryLook) {
     DataAsset& asset = DataAsset::Create(world, *content);
     EXPECT_EQ(&asset, DataAsset::I());
     EXPECT_EQ(asset.PaletteSize(), 6);
-    EXPECT_EQ(table.list().size(), before + 8);  // six colours and two defaults
+    // Six colours, two defaults and the six still-to-colour looks.
+    EXPECT_EQ(table.list().size(), before + 14);
     EXPECT_EQ(&DataAsset::Create(world, *content), &asset);
-    EXPECT_EQ(table.list().size(), before + 8);  // not loaded twice
+    EXPECT_EQ(table.list().size(), before + 14);  // not loaded twice
     EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[2]].color.b, 0.9f);
     EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[2]].gloss, 0.8f);  // gloss defaults
     EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[0]].gloss, 0.5f);
@@ -37,6 +38,14 @@ TEST(DataAsset, LoadsThePaletteOnceAndGivesEveryLook) {
     EXPECT_EQ(looks.Colour(5), asset.listMaterials[5]);
     EXPECT_EQ(looks.Colour(6), looks.Base());  // outside the palette: base look
     EXPECT_EQ(looks.black, asset.MaterialBlackDefault);
+    // Still to colour: its own colour paled, glowing; unknown numbers fall back to the default.
+    const engine::SphereMaterial& pending = table.list()[looks.Pending(2)];
+    const engine::SphereMaterial& own = table.list()[asset.listMaterials[2]];
+    EXPECT_GT(pending.glow, 0.0f);
+    EXPECT_GE(pending.color.r, own.color.r);
+    EXPECT_NE(pending.color, own.color);
+    EXPECT_EQ(looks.Pending(6), asset.MaterialWhiteDefault);
+    EXPECT_EQ(looks.Pending(-1), asset.MaterialWhiteDefault);
 }
 
 TEST(DataAsset, MalformedContentIsRefusedWithAReason) {

@@ -91,6 +91,11 @@ TEST_F(AutoFill, TheCooldownIsARingFilledByTheTimeLeftWithWhiteShadowedDigits) {
     for (engine::Text* t : texts) EXPECT_EQ(t->text(), "4");
     EXPECT_LT(texts[0]->color().r, 0.2f);
     EXPECT_EQ(texts[1]->color(), glm::vec4(1.0f));
+    // Under them a dark disc, so the white digits never stand on the white button.
+    auto* disc = scene.world.Resolve(b.textCooldown)->GetComponentInChildren<engine::Image>(true);
+    ASSERT_NE(disc, nullptr);
+    EXPECT_LT(disc->color().r + disc->color().g + disc->color().b, 1.2f);
+    EXPECT_GT(disc->color().a, 0.8f);
     // No picture-less icon of the button's own, which would cover the wand with a square.
     EXPECT_EQ(b.transform().Find("Icon"), nullptr);
 }

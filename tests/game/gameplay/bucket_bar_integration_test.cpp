@@ -96,7 +96,7 @@ TEST_F(BucketBar, SelectingABucketLightsItsMarblesAndDimsTheRest) {
     ASSERT_EQ(Selected(), 9);
     PartTheModel& part = *scene.model().Part(0);
     for (const Marbles& m : part.MarblesList)
-        EXPECT_EQ(m.material(), m.Number == 9 ? part.looks().white : part.looks().black) << m.Id;
+        EXPECT_EQ(m.material(), m.Number == 9 ? part.looks().Pending(9) : part.looks().black) << m.Id;
 }
 
 TEST_F(BucketBar, ABucketWithNothingLeftIgnoresThePress) {
@@ -138,7 +138,7 @@ TEST(BucketBarWidth, EveryOneOfEightBucketsFitsInTheRowEvenWhenGrown) {
     auto row = engine::RectTransform::Of(bar.contentSizeFitter->gameObject()).CanvasCorners();
     // The strip scrolls as far as the row reaches: each bucket, at its selected size and with
     // a little air, must lie inside the row, or it is cut or out of reach.
-    const float half = 150.0f * ItemColorBucket::kSelectedScale * 0.5f;
+    const float half = ItemColorBucket::kSize * ItemColorBucket::kSelectedScale * 0.5f;
     const float air = 8.0f;
     for (auto& h : bar.ColorBucket) {
         ItemColorBucket* b = h.Get();
@@ -147,6 +147,80 @@ TEST(BucketBarWidth, EveryOneOfEightBucketsFitsInTheRowEvenWhenGrown) {
         float centre = (c[0].x + c[2].x) * 0.5f;
         EXPECT_GE(centre - half, row[0].x + air) << b->gameObject().name();
         EXPECT_LE(centre + half, row[2].x - air) << b->gameObject().name();
+    }
+}
+
+// Whether the object under the bucket is shown.
+bool Shown(SessionScene& scene, engine::ObjectId id) {
+    engine::GameObject* go = scene.world.Resolve(id);
+    return go && go->activeInHierarchy();
+}
+
+TEST_F(BucketBar, EachBucketShowsWhatIsLeftAndOnlyTheSelectedOneWearsTheRing) {
+    struct Expect {
+        int colour;
+        bool badge;
+        std::string count;
+        bool ring;
+        bool tick;
+        bool faded;
+    };
+    auto check = [&](const char* when, std::initializer_list<Expect> cases) {
+        for (const Expect& e : cases) {
+            ItemColorBucket& b = bucket(e.colour);
+            SCOPED_TRACE(std::string(when) + ", colour " + std::to_string(e.colour));
+            EXPECT_EQ(Shown(scene, b.face.badge), e.badge);
+            if (e.badge) EXPECT_EQ(b.face.count->text(), e.count);
+            EXPECT_EQ(Shown(scene, b.face.ring), e.ring);
+            EXPECT_EQ(Shown(scene, b.face.tick), e.tick);
+            float alpha = b.imgIcon->color().a;
+            EXPECT_EQ(alpha < 0.5f, e.faded) << alpha;
+        }
+    };
+    // Colour 1 belongs to a later part: no badge, faded, not finished either.
+    check("at the start", {{2, true, "4", true, false, false},
+                           {5, true, "1", false, false, false},
+                           {9, true, "7", false, false, false},
+                           {1, false, "", false, false, true}});
+    for (int i = 0; i < 4; ++i) Throw();
+    check("after the fourth throw", {{2, false, "", false, true, true},
+                                     {5, true, "1", true, false, false},
+                                     {9, true, "7", false, false, false}});
+    Throw();
+    Throw();
+    check("after two more", {{5, false, "", false, true, true}, {9, true, "6", true, false, false}});
+}
+
+TEST_F(BucketBar, ABucketSelectedByHandMovesTheRing) {
+    TapBucket(9);
+    ASSERT_EQ(Selected(), 9);
+    EXPECT_TRUE(Shown(scene, bucket(9).face.ring));
+    EXPECT_FALSE(Shown(scene, bucket(2).face.ring));
+    EXPECT_TRUE(Shown(scene, bucket(2).face.badge));  // still has marbles left
+}
+
+TEST(BucketBarWidth, SevenBucketsAllShowOnOneScreenAndAGrownOneNeverCoversItsNeighbours) {
+    SessionScene scene({{TypeModel::Car, Colours(7)}});
+    scene.Open(TypeModel::Car);
+    scene.Run(1.0);
+    ColorBucketController& bar = *scene.objects.bucketBar.Get();
+    ASSERT_EQ(bar.ActiveCount(), 7);
+    auto strip = engine::RectTransform::Of(bar.gameObject()).CanvasCorners();
+    std::vector<float> centres;
+    for (auto& h : bar.ColorBucket) {
+        ItemColorBucket* b = h.Get();
+        if (!b || !b->gameObject().activeSelf()) continue;
+        auto c = engine::RectTransform::Of(b->gameObject()).CanvasCorners();
+        centres.push_back((c[0].x + c[2].x) * 0.5f);
+    }
+    std::sort(centres.begin(), centres.end());
+    // Selected: grown and ringed. It stays on the strip and clear of the plain buckets beside it.
+    const float grown = (ItemColorBucket::kSize * 0.5f + ItemColorBucket::kRingMargin) * ItemColorBucket::kSelectedScale;
+    const float plain = ItemColorBucket::kSize * 0.5f;
+    for (size_t i = 0; i < centres.size(); ++i) {
+        EXPECT_GE(centres[i] - grown, strip[0].x) << i;
+        EXPECT_LE(centres[i] + grown, strip[2].x) << i;
+        if (i > 0) EXPECT_GE(centres[i] - centres[i - 1], grown + plain) << i;
     }
 }
 

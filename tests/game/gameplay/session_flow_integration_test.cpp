@@ -186,7 +186,7 @@ TEST_F(SessionFlow, AFallingMarbleLandsAfterHalfASecondAndGoesBackToThePool) {
     EXPECT_EQ(s.FallingMarblesInFlight(), 1);
     scene.Run(0.45);
     EXPECT_EQ(scene.Coloured(0), 0);
-    EXPECT_EQ(part.MarblesList[0].material(), part.looks().white);
+    EXPECT_EQ(part.MarblesList[0].material(), part.looks().Pending(part.MarblesList[0].Number));
     scene.Run(0.1);
     EXPECT_EQ(scene.Coloured(0), 1);
     EXPECT_EQ(part.MarblesList[0].material(), part.looks().Colour(1));

@@ -42,7 +42,7 @@ TEST_F(MarblesTest, LooksFollowTheFourStates) {
         m.ResetMark();
         if (s.claimedBefore) m.UnOnClick();
         s.act(m, Palette(9));
-        const uint16_t looks[] = {Palette(0), asset->MaterialBlackDefault, asset->MaterialWhiteDefault, Palette(3),
+        const uint16_t looks[] = {Palette(0), asset->MaterialBlackDefault, asset->listPendingMaterials[size_t(m.Number)], Palette(3),
                                   Palette(9)};
         EXPECT_EQ(m.material(), looks[s.look]) << s.what;
         EXPECT_EQ(m.isFillColor, s.filledAfter) << s.what;

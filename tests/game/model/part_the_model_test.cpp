@@ -193,7 +193,7 @@ TEST_F(PartTheModelTest, BucketLooksNeverTouchClaimedOrColouredMarbles) {
     p.UnOnClickMarble(0);  // claimed, look unchanged
     p.ChangeColorFollowBucket(*p.marbleValues->Find(5));
     EXPECT_EQ(p.MarblesList[0].material(), Base());
-    EXPECT_EQ(p.MarblesList[2].material(), asset->MaterialWhiteDefault);
+    EXPECT_EQ(p.MarblesList[2].material(), asset->listPendingMaterials[5]);
     EXPECT_EQ(p.MarblesList[1].material(), asset->MaterialBlackDefault);
     EXPECT_EQ(p.MarblesList[3].material(), asset->MaterialBlackDefault);
 }
