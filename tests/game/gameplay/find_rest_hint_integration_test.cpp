@@ -152,7 +152,7 @@ TEST_F(FindRest, TheFoundMarblePulsesInItsColourAndSettlesBack) {
     Marbles& marble = *part().MarbleAt(id);
     const float size = DrawnRadius(id);
     const uint16_t highlighted = marble.material();
-    ASSERT_EQ(highlighted, part().looks().white) << "the selected colour's marbles are highlighted";
+    ASSERT_EQ(highlighted, part().looks().Pending(marble.Number)) << "the selected colour's marbles are highlighted";
     ASSERT_EQ(hint().Hint(), FindRestHint::Outcome::Turned);
     float largest = size;
     int framesInColour = 0;
