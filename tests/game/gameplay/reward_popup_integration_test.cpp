@@ -40,8 +40,12 @@ const std::string kCard = kPanel + "/Card";
 
 class RewardPopupTest : public ::testing::Test {
 protected:
-    RewardPopupTest() {
-        ScreensContent content{{{TypeCatergory::Vehicle, {TypeModel::Car, TypeModel::Truck}}}, {}, {}, {}, 1, 3, {}};
+    RewardPopupTest() { MakeScene({TypeModel::Car, TypeModel::Truck}); }
+    // A fresh game on these models, for a table's next row.
+    void MakeScene(std::vector<TypeModel> models) {
+        scene.reset();
+        ads.rewards.clear();
+        ScreensContent content{{{TypeCatergory::Vehicle, std::move(models)}}, {}, {}, {}, 1, 3, {}};
         // The rating prompt has had its turn: the win goes straight to the reward.
         content.prepare = [](engine::World& w) { w.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, true); };
         scene = std::make_unique<ScreensScene>(std::move(content));
@@ -134,12 +138,7 @@ TEST_F(RewardPopupTest, ARewardAnsweringTwiceOrAfterThePlayerLeftPaysOnce) {
     };
     for (const Case& c : {Case{"twice", false, 2}, Case{"after continue", true, 1}, Case{"after continue, twice", true, 2}}) {
         SCOPED_TRACE(c.name);
-        scene.reset();
-        ads.rewards.clear();
-        ScreensContent content{{{TypeCatergory::Vehicle, {TypeModel::Car}}}, {}, {}, {}, 1, 3, {}};
-        content.prepare = [](engine::World& w) { w.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, true); };
-        scene = std::make_unique<ScreensScene>(std::move(content));
-        Services::Of(scene->world).adsSlot().Install(&ads);
+        MakeScene({TypeModel::Car});
         Win();
         const int base = popup().amountGoldPlus;
         popup().SetArrowPosition(ZoneMiddle(3));
@@ -158,12 +157,7 @@ TEST_F(RewardPopupTest, TheRewardShownIsOwedUntilPaidWhicheverWayThePlayerTakesI
     };
     for (const Case& c : {Case{"continue", false}, Case{"video", true}}) {
         SCOPED_TRACE(c.name);
-        scene.reset();
-        ads.rewards.clear();
-        ScreensContent content{{{TypeCatergory::Vehicle, {TypeModel::Car}}}, {}, {}, {}, 1, 3, {}};
-        content.prepare = [](engine::World& w) { w.Get<engine::SaveStore>().Save(KeySaveManager::KeyRating, true); };
-        scene = std::make_unique<ScreensScene>(std::move(content));
-        Services::Of(scene->world).adsSlot().Install(&ads);
+        MakeScene({TypeModel::Car});
         Win();
         engine::SaveStore& store = scene->world.Get<engine::SaveStore>();
         EXPECT_EQ(OwedWinReward::Amount(store), popup().amountGoldPlus);
