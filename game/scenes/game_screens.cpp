@@ -21,6 +21,7 @@
 #include "game/selection/list_model_controller.h"
 #include "game/selection/model_popups_builder.h"
 #include "game/selection/popup_choose_model_controller.h"
+#include "game/selection/popup_reset_data_model.h"
 #include "game/selection/selection_screen_builder.h"
 #include "game/services/analytics_journal.h"
 #include "game/services/analytics_manager.h"
@@ -104,7 +105,7 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     BuildRewardPopup(world, hud, session);
     BuildProgressPopup(world, hud, o);
     // The balance stays in sight over the unlock popup and the daily gift.
-    BuildModelPopups(world, home);
+    if (PopupResetDataModel* reset = BuildModelPopups(world, home).reset) reset->undo = hud.replayUndo;
     BuildDailyGift(world, home);
     // Hung from the header's lower edge, clear of the header's buttons and of the first row.
     BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -165});

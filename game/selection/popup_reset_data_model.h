@@ -8,10 +8,12 @@ namespace game {
 
 class ListModelController;
 class PrefabItemModel;
+class ReplayUndo;
 
 // Offers a finished model again: "play again" resets its record through the progress record
 // service (not done, not played, fresh part entries, written at once), resets its tile to 0 %
-// and opens it from the start; "watch" opens the finished model as it is.
+// and opens it from the start, where the play screen's toast offers to take the reset back;
+// "watch" opens the finished model as it is.
 class PopupResetDataModel : public engine::Component {
 public:
     // --- scene
@@ -21,6 +23,7 @@ public:
     engine::ObjectId txtTitle;  // the model's name
     engine::ObjectId imgModel;  // the model's coloured picture
     engine::Handle<ListModelController> list;
+    engine::Handle<ReplayUndo> undo;  // the play screen's "Model cleared — Undo"
 
     // --- state
     engine::Handle<PrefabItemModel> _prefabItemModel;

@@ -11,10 +11,13 @@
 namespace game {
 
 void ReplayUndo::Offer() {
+    if (const DataModel* open = world().Get<ProgressRecord>().openRecord()) Offer(*open);
+}
+
+void ReplayUndo::Offer(const DataModel& before) {
     const ProgressRecord& records = world().Get<ProgressRecord>();
-    const DataModel* open = records.openRecord();
-    if (!open || !HasProgress(*open)) return;
-    before_ = CopyDataModel(*open);
+    if (!records.openRecord() || !HasProgress(before)) return;
+    before_ = CopyDataModel(before);
     catergory_ = records.openCatergory();
     model_ = records.openModel();
     left_ = kShowSeconds;

@@ -11,9 +11,9 @@ namespace game {
 
 class GamePlayController;
 
-// The toast that takes a replay back: a replay clears a model in one tap, and for
-// kShowSeconds afterwards "Undo" puts the model's record back exactly as it was (written at
-// once) and sets the model up from it again. Lives on the toast object, which it shows and
+// The toast that takes a replay back: a replay (or a finished tile's "Play again") clears a
+// model in one tap, and for kShowSeconds afterwards "Undo" puts the model's record back
+// exactly as it was (written at once) and sets the model up from it again. Lives on the toast object, which it shows and
 // hides; leaving the model drops the offer.
 class ReplayUndo : public engine::Component {
 public:
@@ -24,6 +24,9 @@ public:
     // Called just before a replay clears the open model: keeps its record and shows the
     // toast. A model with nothing to lose keeps any offer already up.
     void Offer();
+    // The same for a clear made before the model was opened (a finished tile's "Play
+    // again"): `before` is the open model's record as it was.
+    void Offer(const DataModel& before);
     void OnClickUndo();
 
     bool offered() const { return before_.has_value(); }

@@ -27,6 +27,7 @@ const std::string kUndo = kToast + "/BtnUndo";
 const std::string kReplay = ScreensScene::kHud + "/GroupUIPlay/BtnReplay";
 const std::string kFinished = ScreensScene::kHud + "/GroupUIWinWhenOpenModel";
 const std::string kLookAtIt = "Canvas/PopupChooseModel/PopupResetDataModel/Card/BtnWatchModel";
+const std::string kTilesPlayAgain = "Canvas/PopupChooseModel/PopupResetDataModel/Card/BtnRessetData";
 
 class ReplayUndoTest : public ::testing::Test {
 protected:
@@ -142,6 +143,35 @@ TEST_F(ReplayUndoTest, PlayAgainOnAFinishedModelIsTakenBackToFinished) {
     EXPECT_TRUE(Stored(TM::Car)["IsDone"].get<bool>());
     EXPECT_TRUE(scene->Shown(kFinished));
     EXPECT_FALSE(scene->Shown(ScreensScene::kHud + "/GroupUIPlay"));
+}
+
+// The finished tile's own "Play again" (on the model list) clears in one tap too.
+TEST_F(ReplayUndoTest, AFinishedTilesPlayAgainIsTakenBackToFinishedAndTheTileWithIt) {
+    Open(TM::Car);
+    ASSERT_TRUE(scene->AutoFillUntil([&] { return scene->hud().winSequenceRunning(); }, 60));
+    scene->Run(1.0);
+    scene->hud().ReturnToCatalogue();
+    scene->Settle();
+    const nlohmann::ordered_json before = ToJson(*records().Find(TC::Vehicle, TM::Car));
+    ASSERT_TRUE(before["IsDone"].get<bool>());
+
+    scene->Tap(ScreensScene::kList + "/Car");
+    scene->Tap(kTilesPlayAgain);
+    ASSERT_TRUE(scene->session().isIsPlay);
+    ASSERT_EQ(ColouredIds(), 0) << "play again clears in one tap";
+    ASSERT_FALSE(Stored(TM::Car)["IsDone"].get<bool>());
+    ASSERT_TRUE(scene->Shown(kUndo));
+
+    scene->Run(ReplayUndo::kShowSeconds - 1.0);
+    scene->Tap(kUndo);
+    EXPECT_EQ(ToJson(*records().openRecord()), before);
+    EXPECT_EQ(Stored(TM::Car), before);
+    EXPECT_TRUE(scene->Shown(kFinished));
+    EXPECT_FALSE(scene->Shown(kToast));
+    // Back on the list, the tile is finished again.
+    scene->hud().ReturnToCatalogue();
+    scene->Settle();
+    EXPECT_TRUE(scene->Shown(ScreensScene::kList + "/Car/ImgDone"));
 }
 
 TEST_F(ReplayUndoTest, AModelWithNothingToLoseOffersNoUndo) {
