@@ -17,6 +17,7 @@
 #include "game/data/record_json.h"
 #include "game/gameplay/button_cooldown.h"
 #include "game/gameplay/color_bucket_controller.h"
+#include "game/gameplay/colour_numbers.h"
 #include "game/gameplay/find_rest_hint.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/item_color_bucket.h"
@@ -49,7 +50,7 @@ bool IsShown(engine::World& world, engine::ObjectId id) {
     return go && go->activeInHierarchy();
 }
 
-Json Buckets(const ColorBucketController* bar, const ItemColorBucket* selected) {
+Json Buckets(engine::World& world, const ColorBucketController* bar, const ItemColorBucket* selected) {
     Json out = Json::array();
     if (!bar) return out;
     std::vector<const ItemColorBucket*> shown;
@@ -61,8 +62,14 @@ Json Buckets(const ColorBucketController* bar, const ItemColorBucket* selected) 
     std::sort(shown.begin(), shown.end(), [](const ItemColorBucket* a, const ItemColorBucket* b) {
         return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
     });
+    const auto& numbers = world.Get<ColourNumbers>();
     for (const ItemColorBucket* b : shown) {
-        out.push_back({{"colour", b->Number}, {"count", b->Quantity}, {"selected", b == selected}});
+        const int number = numbers.NumberOf(b->Number);
+        out.push_back({{"colour", b->Number},
+                       {"count", b->Quantity},
+                       {"selected", b == selected},
+                       {"number", number},
+                       {"shape", ColourNumbers::ShapeName(ColourNumbers::ShapeOf(number))}});
     }
     return out;
 }
@@ -99,7 +106,7 @@ Json Session(engine::World& world, const GameSceneObjects& scene) {
     out["partUncoloured"] = part ? part->quantityMarblesUncolor : 0;
     const ItemColorBucket* selected = session->SelectedBucket();
     out["selectedColour"] = selected ? Json(selected->Number) : Json(nullptr);
-    out["buckets"] = Buckets(scene.bucketBar.Get(), selected);
+    out["buckets"] = Buckets(world, scene.bucketBar.Get(), selected);
     out["autoFill"] = AutoFill(world, scene, *session);
     const ProcessController* bar = scene.progressBar.Get();
     out["progress"] = bar ? bar->FillAmount : 0.0f;

@@ -31,6 +31,12 @@ int ColourNumbers::NumberOf(int colour) const {
     return it != colours_.end() && *it == colour ? int(it - colours_.begin()) + 1 : 0;
 }
 
+const char* ColourNumbers::ShapeName(int shape) {
+    static constexpr const char* kNames[kShapes] = {"circle", "square", "triangle", "diamond",
+                                                    "star",   "hexagon", "heart", "plus"};
+    return shape >= 0 && shape < kShapes ? kNames[shape] : "";
+}
+
 void ColourNumbers::Apply() {
     const DataAsset* asset = DataAsset::I();
     if (!asset) return;

@@ -25,6 +25,8 @@ public:
     // The number's shape, one of kShapes, by number; -1 for none.
     static int ShapeOf(int number) { return number > 0 ? (number - 1) % kShapes : -1; }
     static constexpr int kShapes = 8;
+    // What a shape is called (as the UI art draws them, "Sprites/UI/shape_N"); "" for none.
+    static const char* ShapeName(int shape);
 
 private:
     void Apply();

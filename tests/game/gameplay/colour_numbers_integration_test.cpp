@@ -1,10 +1,13 @@
 // Colour numbers in the real game scene: each bucket's number and shape, and which marbles the
 // renderer's frame shows numbered (only the selected colour's still-to-colour ones of the
 // current part), following throws, bucket changes and the switch.
+#include <map>
 #include <set>
+#include <string>
 
 #include "engine/render/render_frame_builder.h"
 #include "engine/render/sphere_batch.h"
+#include "game/app/state_dump.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/colour_numbers.h"
 #include "game/gameplay/item_color_bucket.h"
@@ -124,6 +127,23 @@ TEST_F(ColourNumbersTest, EachBucketShowsItsNumberOnAShapeOfItsOwn) {
     ItemColorBucket& two = *bar.Bucket(2);
     EXPECT_FALSE(scene.world.Resolve(two.face.mark)->activeSelf());
     EXPECT_TRUE(scene.world.Resolve(two.face.tick)->activeSelf());
+}
+
+TEST_F(ColourNumbersTest, TheDumpTellsEachBucketsNumberAndShape) {
+    Open(false);  // the buckets carry their numbers whatever the switch
+    const std::map<int, std::pair<int, std::string>> expected = {
+        {1, {1, "circle"}}, {2, {2, "square"}}, {3, {3, "triangle"}},
+        {4, {4, "diamond"}}, {5, {5, "star"}}, {9, {6, "hexagon"}},
+    };
+    const auto buckets = DumpState(scene.world)["session"]["buckets"];
+    ASSERT_EQ(buckets.size(), expected.size());
+    for (const auto& b : buckets) {
+        const int colour = b["colour"].get<int>();
+        SCOPED_TRACE(colour);
+        ASSERT_TRUE(expected.count(colour));
+        EXPECT_EQ(b["number"], expected.at(colour).first);
+        EXPECT_EQ(b["shape"], expected.at(colour).second);
+    }
 }
 
 }  // namespace
