@@ -98,6 +98,8 @@ struct Scene {
     engine::Camera* cam = nullptr;
     std::vector<engine::SphereBatch*> parts;
     float extent = 1.0f;
+    // Distance of the eye from the model's centre; 0: far enough to frame the whole model.
+    float eyeDistance = 0.0f;
 
     // The model split into horizontal slabs, one batch each, as a model's parts are; eight
     // colours plus the base look.
@@ -141,7 +143,8 @@ struct Scene {
     void PlaceCamera(int64_t frame) {
         float a = float(frame) * 0.02f;
         float e = 0.35f * std::sin(float(frame) * 0.013f);
-        float d = extent / std::tan(glm::radians(cam->fieldOfView * 0.5f) * 9.0f / 16.0f) * 1.15f;
+        float d = eyeDistance > 0 ? eyeDistance
+                                  : extent / std::tan(glm::radians(cam->fieldOfView * 0.5f) * 9.0f / 16.0f) * 1.15f;
         glm::vec3 eye(d * std::cos(e) * std::sin(a), d * std::sin(e), -d * std::cos(e) * std::cos(a));
         cam->transform().SetPosition(eye);
         cam->transform().LookAt(glm::vec3(0.0f));
@@ -285,16 +288,30 @@ void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbl
     state.SetLabel(label + p.renderer().Describe());
 }
 
+// Distance from the eye at which a marble of radius `radius` is `pixels` across, for a camera
+// `viewHeight` pixels high.
+float DistanceForMarblePixels(const engine::Camera& cam, int viewHeight, float radius, float pixels) {
+    const float focal = 0.5f * float(viewHeight) / std::tan(glm::radians(cam.fieldOfView * 0.5f));
+    return 2.0f * radius * focal / pixels;
+}
+
 // Numbers on marbles: frames with the first `labelled` of the eight colours carrying a number
-// against frames with none, in alternating rounds of the same run (culling on for both).
+// against frames with none, in alternating rounds of the same run (culling on for both). The
+// third argument 0 frames the whole model (marbles about 5 px, numbers faded out); else the
+// eye orbits close enough that the marbles facing it are that many pixels across, so the
+// numbers are drawn (they show from 16 px up).
 void BM_ColourNumbers(benchmark::State& state) {
     constexpr int kRound = 8;
     const int labelled = int(state.range(1));
+    const float frontPixels = float(state.range(2));
     engine::SdlPlatform& p = *Platform(4);
     auto& gl = dynamic_cast<engine::GlRenderer&>(p.renderer());
     gl.SetSphereFeed(engine::GlSpherePass::Feed::Pulled);
     gl.spherePass().SetCulling(true);
     Scene scene(Shell(int(state.range(0)), 2.0f));
+    if (frontPixels > 0) {
+        scene.eyeDistance = scene.extent + DistanceForMarblePixels(*scene.cam, p.canvasHeight(), kRadius, frontPixels);
+    }
     auto& mats = scene.world.Get<engine::SphereMaterials>();
     auto setLabels = [&](bool on) {
         for (int m = 1; m <= 8; ++m) {
@@ -332,7 +349,9 @@ void BM_ColourNumbers(benchmark::State& state) {
     state.counters["on_vs_off"] = msOn / msOff;
     state.counters["work_on_vs_off"] = (work[1] / double(frames[1])) / (work[0] / double(frames[0]));
     state.counters["marbles"] = double(state.range(0));
-    state.SetLabel(std::to_string(labelled) + " of 8 colours numbered; " + p.renderer().Describe());
+    state.counters["front_marble_px"] = frontPixels;
+    state.SetLabel(std::to_string(labelled) + " of 8 colours numbered, " +
+                   (frontPixels > 0 ? "close up; " : "whole model; ") + p.renderer().Describe());
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -385,8 +404,10 @@ BENCHMARK(BM_HollowModel)
     ->MinTime(2.0);
 BENCHMARK(BM_LargestShippedModel)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ColourNumbers)
-    ->Args({20000, 1})
-    ->Args({20000, 8})
+    ->Args({20000, 1, 0})
+    ->Args({20000, 8, 0})
+    ->Args({20000, 1, 24})
+    ->Args({20000, 8, 24})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
