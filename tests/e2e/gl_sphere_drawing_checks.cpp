@@ -1,0 +1,113 @@
+// How marbles reach the picture: depth between spheres, one draw call for all batches, what is
+// left out, and what goes up to the GPU when something changes.
+#include "tests/e2e/gl_render_window.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/render/sphere_shapes.h"
+
+namespace engine::gl_checks {
+namespace {
+
+TEST_F(GlRenderTest, TouchingSpheresCutEachOtherWhereverTheyAreInTheList) {
+    // Two overlapping spheres: left of the middle the red one is in front, right of it the blue.
+    for (bool redFirst : {true, false}) {
+        SCOPED_TRACE(redFirst ? "red drawn first" : "blue drawn first");
+        std::vector<SphereInstance> pair = {Sphere({-0.5f, 0, 0}, 1, red), Sphere({0.5f, 0, 0}, 1, blue)};
+        if (!redFirst) std::swap(pair[0], pair[1]);
+        auto& b = AddBatch(pair);
+        Draw();
+        EXPECT_TRUE(Reddish(PixelAtWorld({-0.25f, 0.2f, -0.9f})));
+        EXPECT_TRUE(Bluish(PixelAtWorld({0.25f, 0.2f, -0.9f})));
+        EXPECT_TRUE(Reddish(PixelAtWorld({-0.6f, 0.3f, -0.7f})));
+        world.Destroy(b.gameObject());
+    }
+}
+
+TEST_F(GlRenderTest, SpheresOfDifferentBatchesShareOneDrawCallAndOneDepthTest) {
+    AddBatch({Sphere({0, 0, 0}, 1, red)}, {-0.5f, 0, 0});
+    AddBatch({Sphere({0, 0, 0}, 1, blue)}, {0.5f, 0, 0});
+    Draw();
+    EXPECT_EQ(stats().sphereDrawCalls, 1);
+    EXPECT_EQ(stats().spheresDrawn, 2);
+    EXPECT_TRUE(Reddish(PixelAtWorld({-0.25f, 0.2f, -0.9f})));
+    EXPECT_TRUE(Bluish(PixelAtWorld({0.25f, 0.2f, -0.9f})));
+}
+
+TEST_F(GlRenderTest, EnclosedMarblesAreNeverSent) {
+    std::vector<SphereInstance> cube;
+    for (int z = 0; z < 9; ++z)
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) cube.push_back(Sphere(glm::vec3(x - 4, y - 4, z - 4) * 0.1f, 0.05f, red));
+    AddBatch(cube);
+    Draw();
+    EXPECT_EQ(stats().spheresEnclosed, 125);
+    EXPECT_EQ(stats().spheresDrawn, 729 - 125);
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -0.4f})));
+}
+
+TEST_F(GlRenderTest, ALookChangeRewritesOnlyThatMarble) {
+    auto shell = MakeBallShell(12.0f, 10.5f, 0.05f, red);
+    auto& b = AddBatch(shell);
+    Draw();
+    int64_t firstUpload = stats().bytesUploaded;
+    ASSERT_GT(firstUpload, int64_t(shell.size()) * 16);
+    // The marble nearest the camera, in the middle of the picture.
+    int front = 0;
+    for (int i = 0; i < b.count(); ++i) {
+        const auto& p = b.instances()[size_t(i)].position;
+        if (std::abs(p.x) < 1e-4f && std::abs(p.y) < 1e-4f && p.z < b.instances()[size_t(front)].position.z) front = i;
+    }
+    b.SetMaterial(front, green);
+    Draw();
+    // One instance (20 bytes) plus the per-batch matrices.
+    EXPECT_LT(stats().bytesUploaded, 200);
+    glm::vec3 p = b.instances()[size_t(front)].position;
+    Rgb c = PixelAtWorld(p - glm::vec3(0, 0, 0.05f));
+    EXPECT_GT(c.g, c.r + 40);
+}
+
+TEST_F(GlRenderTest, AnInactiveBatchVanishesAndComesBackWithoutAnUpload) {
+    auto& b = AddBatch({Sphere({0, 0, 0}, 1, red)});
+    Draw();
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
+    b.gameObject().SetActive(false);
+    Draw();
+    Rgb bg = PixelAtWorld({0, 0, -1});
+    EXPECT_GT(bg.r, 240);
+    EXPECT_GT(bg.b, 240);
+    b.gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
+    EXPECT_LT(stats().bytesUploaded, 200);
+}
+
+TEST_F(GlRenderTest, ANewWorldIsDrawnWithItsOwnDataThoughIdsAndVersionsRepeat) {
+    AddBatch({Sphere({0, 0, 0}, 1, red)});
+    Draw();
+    EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
+    // The same steps in a fresh world give the same component ids and table version, with
+    // another colour behind material 0.
+    World other;
+    auto& mats = other.Get<SphereMaterials>();
+    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+    auto& camObj = other.CreateObject("cam");
+    camObj.SetTag("MainCamera");
+    auto& otherCam = camObj.AddComponent<Camera>();
+    otherCam.fieldOfView = 30;
+    otherCam.SetPixelSize(g_platform->canvasWidth(), g_platform->canvasHeight());
+    camObj.transform().SetPosition({0, 0, -6});
+    other.CreateObject("batch").AddComponent<SphereBatch>().SetInstances({Sphere({0, 0, 0}, 1, 0)});
+    other.Tick(0.0);
+    RenderFrame f;
+    GatherRenderFrame(other, f);
+    g_platform->renderer().Render(f);
+    ASSERT_TRUE(g_platform->renderer().ReadPixels(image));
+    EXPECT_TRUE(Bluish(Pixel(image.width / 2, image.height / 2)));
+}
+
+}  // namespace
+}  // namespace engine::gl_checks

@@ -1,0 +1,98 @@
+// How a marble looks: its colour number, its glow, and the sparkles around it.
+#include "tests/e2e/gl_render_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/particles.h"
+
+namespace engine::gl_checks {
+namespace {
+
+// Pixels in the middle of a sphere of radius `r` at the origin (within 0.45 r of its centre)
+// that are darker in `labelled` than in `plain` by more than a shade.
+int DarkerInTheMiddle(const FrameImage& plain, const FrameImage& labelled, Camera& cam, float r) {
+    glm::vec3 c = cam.WorldToScreenPoint({0, 0, -r});
+    glm::vec3 e = cam.WorldToScreenPoint({r * 0.45f, 0, -r});
+    int reach = std::max(1, int(std::abs(e.x - c.x)));
+    int darker = 0;
+    for (int y = -reach; y <= reach; ++y)
+        for (int x = -reach; x <= reach; ++x) {
+            if (x * x + y * y > reach * reach) continue;
+            int px = int(c.x) + x, row = plain.height - 1 - (int(c.y) + y);
+            size_t at = (size_t(row) * size_t(plain.width) + size_t(px)) * 4;
+            int a = plain.rgba[at] + plain.rgba[at + 1] + plain.rgba[at + 2];
+            int b = labelled.rgba[at] + labelled.rgba[at + 1] + labelled.rgba[at + 2];
+            darker += b < a - 90;
+        }
+    return darker;
+}
+
+TEST_F(GlRenderTest, ALabelledSphereShowsItsNumberAndASmallOneFadesItOut) {
+    auto& mats = world.Get<SphereMaterials>();
+    const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
+    uint16_t plain = mats.Add({cream, 0.0f});
+    SphereMaterial numbered{cream, 0.0f};
+    numbered.label = 7;
+    uint16_t seven = mats.Add(numbered);
+    numbered.label = 12;
+    uint16_t twelve = mats.Add(numbered);
+    struct Case {
+        const char* what;
+        float radius;  // 1: about 300 pixels across, 0.067 about 20, 0.027 about 8
+        uint16_t material;
+        bool inked;
+    } cases[] = {
+        {"7, large", 1.0f, seven, true},
+        {"12, large", 1.0f, twelve, true},
+        {"7, 20 px", 0.067f, seven, true},
+        {"7, 8 px: faded out", 0.027f, seven, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameImage pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            auto& b = AddBatch({Sphere({0, 0, 0}, c.radius, k == 0 ? plain : c.material)});
+            pictures[k] = Draw();
+            EXPECT_EQ(stats().sphereDrawCalls, 1);  // one draw call whatever the labels
+            world.Destroy(b.gameObject());
+        }
+        int darker = DarkerInTheMiddle(pictures[0], pictures[1], *cam, c.radius);
+        if (c.inked)
+            EXPECT_GT(darker, 2);
+        else
+            EXPECT_EQ(darker, 0);
+    }
+}
+
+TEST_F(GlRenderTest, AGlowingSphereIsBrighterTowardsItsEdgeThanAPlainOne) {
+    auto& mats = world.Get<SphereMaterials>();
+    SphereMaterial look{{0.9f, 0.3f, 0.3f, 1}, 0.0f};
+    uint16_t plain = mats.Add(look);
+    look.glow = 0.6f;
+    uint16_t glowing = mats.Add(look);
+    int sums[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        auto& b = AddBatch({Sphere({0, 0, 0}, 1, k == 0 ? plain : glowing)});
+        Draw();
+        Rgb edge = PixelAtWorld({0.85f, -0.3f, -0.43f});
+        sums[k] = edge.r + edge.g + edge.b;
+        world.Destroy(b.gameObject());
+    }
+    EXPECT_GT(sums[1], sums[0] + 60);
+}
+
+TEST_F(GlRenderTest, SparklesBrightenThePicture) {
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto& fx = world.CreateObject("fx").AddComponent<Particles>();
+    fx.size = 0.5f;
+    fx.speed = 0.0f;
+    fx.Emit({0, 0, 0}, 3, glm::vec4(1, 0.9f, 0.5f, 1));
+    Draw();
+    Rgb c = PixelAtWorld({0, 0, 0});
+    EXPECT_GT(c.r, 150);
+    EXPECT_EQ(stats().particles, 3);
+}
+
+}  // namespace
+}  // namespace engine::gl_checks
