@@ -1,5 +1,7 @@
 #include "game/app/settings_menu_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,6 +18,7 @@ using namespace uikit;
 constexpr float kButton = 140.0f;
 constexpr float kToggle = 132.0f;
 constexpr float kGap = 18.0f;
+constexpr int kToggles = 6;
 // The toggle pictures show at their native size: 128-pixel art at about 90 canvas units.
 constexpr float kPicturePixelsPerUnit = 1.4f;
 
@@ -25,11 +28,19 @@ engine::Sprite Picture(engine::World& world, const std::string& name) {
     return s;
 }
 
+using Side = SettingsMenuLayout::Side;
+
+// The toggle's place in the menu, row by row from the side of the button (the top row when
+// the menu opens beside it).
 engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const std::string& name, int index,
-                           glm::vec4 color, bool down) {
+                           glm::vec4 color, const SettingsMenuLayout& layout) {
     const float step = kToggle + kGap;
-    const float y = down ? -(kGap + index * step) : kGap + index * step;
-    engine::GameObject& go = Placed(world, &menu, name, {0.5f, down ? 1.0f : 0.0f}, {0, y}, {kToggle, kToggle});
+    const int row = index / layout.columns, column = index % layout.columns;
+    const float x = (float(column) - float(layout.columns - 1) * 0.5f) * step;
+    const float y = kGap + float(row) * step;
+    const bool fromTop = layout.side != Side::Above;
+    engine::GameObject& go = Placed(world, &menu, name, {0.5f, fromTop ? 1.0f : 0.0f}, {x, fromTop ? -y : y},
+                                    {kToggle, kToggle});
     AddImage(go, "ButtonRound", color);
     engine::GameObject& icon = Placed(world, &go.transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 90});
     AddImage(icon, "", colors::kWhite).raycastTarget = false;
@@ -37,29 +48,38 @@ engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const 
     return go;
 }
 
+// The menu's panel against the button's edge on its side; its pivot there is where it grows from.
+engine::GameObject& MenuPanel(engine::World& world, engine::Transform& root, const SettingsMenuLayout& layout) {
+    constexpr float kAway = 12.0f;
+    const int rows = (kToggles + layout.columns - 1) / layout.columns;
+    const glm::vec2 size{float(layout.columns) * (kToggle + kGap) + kGap, float(rows) * (kToggle + kGap) + kGap};
+    glm::vec2 anchor{0.5f, 0.0f}, pivot{0.5f, 1.0f}, offset{0.0f, -kAway};
+    if (layout.side == Side::Above) anchor = {0.5f, 1.0f}, pivot = {0.5f, 0.0f}, offset = {0.0f, kAway};
+    if (layout.side == Side::Left) anchor = {0.0f, 0.5f}, pivot = {1.0f, 0.5f}, offset = {-kAway, 0.0f};
+    engine::GameObject& menu = Placed(world, &root, "Menu", anchor, offset, size);
+    auto& rt = engine::RectTransform::Of(menu);
+    rt.SetPivot(pivot);
+    rt.SetAnchoredPosition(offset);
+    AddImage(menu, "Panel", glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
+    return menu;
+}
+
 }  // namespace
 
 SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& parent, glm::vec2 anchor, glm::vec2 pos,
-                                     bool down) {
+                                     SettingsMenuLayout layout) {
+    layout.columns = std::clamp(layout.columns, 1, kToggles);
     engine::GameObject& root = Placed(world, &parent, "Setting", anchor, pos, {kButton, kButton});
     // Built inactive, so every reference is in place before the components wake.
     root.SetActive(false);
 
-    // The menu hangs from the button's edge; its pivot there is where it grows from.
-    const int toggles = 6;
-    const float height = toggles * (kToggle + kGap) + kGap;
-    engine::GameObject& menu = Placed(world, &root.transform(), "Menu", {0.5f, down ? 0.0f : 1.0f},
-                                      {0, down ? -12.0f : 12.0f}, {kToggle + 2 * kGap, height});
-    auto& menuRt = engine::RectTransform::Of(menu);
-    menuRt.SetPivot({0.5f, down ? 1.0f : 0.0f});
-    menuRt.SetAnchoredPosition({0, down ? -12.0f : 12.0f});
-    AddImage(menu, "Panel", glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
-    engine::GameObject& music = Toggle(world, menu.transform(), "BtnMussic", 0, colors::kPurple, down);
-    engine::GameObject& sound = Toggle(world, menu.transform(), "BtnSound", 1, colors::kTeal, down);
-    engine::GameObject& haptic = Toggle(world, menu.transform(), "BtnHaptic", 2, colors::kPink, down);
-    engine::GameObject& forgiving = Toggle(world, menu.transform(), "BtnForgivingTaps", 3, colors::kHeader, down);
-    engine::GameObject& findRest = Toggle(world, menu.transform(), "BtnFindRest", 4, colors::kOrange, down);
-    engine::GameObject& numbers = Toggle(world, menu.transform(), "BtnColourNumbers", 5, colors::kPurple, down);
+    engine::GameObject& menu = MenuPanel(world, root.transform(), layout);
+    engine::GameObject& music = Toggle(world, menu.transform(), "BtnMussic", 0, colors::kPurple, layout);
+    engine::GameObject& sound = Toggle(world, menu.transform(), "BtnSound", 1, colors::kTeal, layout);
+    engine::GameObject& haptic = Toggle(world, menu.transform(), "BtnHaptic", 2, colors::kPink, layout);
+    engine::GameObject& forgiving = Toggle(world, menu.transform(), "BtnForgivingTaps", 3, colors::kHeader, layout);
+    engine::GameObject& findRest = Toggle(world, menu.transform(), "BtnFindRest", 4, colors::kOrange, layout);
+    engine::GameObject& numbers = Toggle(world, menu.transform(), "BtnColourNumbers", 5, colors::kPurple, layout);
 
     engine::GameObject& button = IconButton(world, &root.transform(), "BtnSetting", "settings", colors::kHeader,
                                             {0.5f, 0.5f}, {0, 0}, kButton, nullptr);

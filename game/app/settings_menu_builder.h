@@ -12,11 +12,18 @@ namespace game {
 
 class SettingController;
 
-// The settings button with its menu of three toggles (music, sound, haptic) under `parent`:
-// the button pinned at `anchor`, `pos` away from it; the menu drops down from the button
-// when `down`, else rises above it. Paths: <parent>/Setting/BtnSetting,
-// <parent>/Setting/Menu/BtnMussic, .../BtnSound, .../BtnHaptic.
+// Where the menu of toggles opens, next to its button.
+struct SettingsMenuLayout {
+    enum class Side { Below, Above, Left };
+    Side side = Side::Below;
+    int columns = 1;  // toggles side by side, filled row by row from the button's side
+};
+
+// The settings button with its menu of toggles (music, sound, haptic, forgiving taps, find
+// the rest, colour numbers) under `parent`: the button pinned at `anchor`, `pos` away from
+// it, the menu hung from it as `layout` says. Paths: <parent>/Setting/BtnSetting,
+// <parent>/Setting/Menu/BtnMussic, .../BtnSound, .../BtnHaptic, ...
 SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& parent, glm::vec2 anchor,
-                                     glm::vec2 pos, bool down = true);
+                                     glm::vec2 pos, SettingsMenuLayout layout = {});
 
 }  // namespace game

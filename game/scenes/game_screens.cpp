@@ -44,8 +44,8 @@ engine::Transform* TransformOf(engine::World& world, engine::ObjectId id) {
 }
 
 // The settings menu on the category screen (header, left), on the model list (header,
-// right) and over play (at the foot of the right-hand column of buttons). Each is built last in its screen, so the
-// open menu lies over everything else there.
+// right) and over play (at the foot of the right-hand column of buttons, opening beside it).
+// Each is built last in its screen, so the open menu lies over everything else there.
 // Gives the menu over play.
 SettingController* AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, PopupChooseModelController& home) {
     const glm::vec2 topLeft{0, 1}, topRight{1, 1};
@@ -58,7 +58,9 @@ SettingController* AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, 
     }
     SettingController* overPlay = nullptr;
     if (engine::Transform* play = TransformOf(world, hud.GroupUIPlay)) {
-        overPlay = &BuildSettingsMenu(world, *play, topRight, {-40, -940});
+        // Beside the button, three to a row: a column of six would reach over the bucket tray.
+        const SettingsMenuLayout beside{.side = SettingsMenuLayout::Side::Left, .columns = 3};
+        overPlay = &BuildSettingsMenu(world, *play, topRight, {-40, -940}, beside);
         hud.SettingController = overPlay;
     }
     return overPlay;
@@ -107,8 +109,9 @@ void BuildGameScreens(engine::World& world, GameSceneObjects& o, std::shared_ptr
     // The balance stays in sight over the unlock popup and the daily gift.
     if (PopupResetDataModel* reset = BuildModelPopups(world, home).reset) reset->undo = hud.replayUndo;
     BuildDailyGift(world, home);
-    // Hung from the header's lower edge, clear of the header's buttons and of the first row.
-    BuildCoinLabel(world, home.transform(), {1.0f, 1.0f}, {-30, -165});
+    // In the headers' lower half under the title, between the buttons at their ends.
+    engine::RectTransform::Of(BuildCoinLabel(world, home.transform(), {0.5f, 1.0f}, {0, -122}))
+        .SetSizeDelta({300, 88});
     if (ListModelController* list = home.ListModelController.Get()) BuildModelRemoval(world, canvas, *list);
     BuildRatingPrompt(world, canvas, hud);
     BuildNotifications(world, canvas);

@@ -32,11 +32,13 @@ using namespace uikit;
 using engine::TextAnchor;
 
 constexpr float kHeaderHeight = 220.0f;
+constexpr float kTitleBand = 116.0f;  // from the header's top edge
 const glm::vec2 kTop{0.5f, 1.0f};
 
 engine::RectTransform& Rt(engine::GameObject& go) { return engine::RectTransform::Of(go); }
 
-// A header band across the top with a title.
+// A header band across the top with a title in its upper half: the coin balance hangs in
+// the lower half, between the buttons at the ends.
 engine::GameObject& Header(engine::World& world, engine::Transform* parent, const std::string& title,
                            engine::ObjectId* titleOut) {
     engine::GameObject& header = Box(world, parent, "Header");
@@ -46,7 +48,8 @@ engine::GameObject& Header(engine::World& world, engine::Transform* parent, cons
     rt.SetSizeDelta({0, kHeaderHeight});
     rt.SetAnchoredPosition({0, 0});
     AddImage(header, "", colors::kHeader);
-    engine::GameObject& text = Filling(world, &header.transform(), "Title", {180, 20}, {-180, -20});
+    engine::GameObject& text =
+        Filling(world, &header.transform(), "Title", {180, kHeaderHeight - kTitleBand}, {-180, -12});
     AddText(text, title, 64, colors::kWhite, TextAnchor::MiddleCenter, true);
     if (titleOut) *titleOut = text.id();
     return header;
@@ -107,7 +110,8 @@ ItemCatergory& MakeCategoryButton(engine::World& world, engine::Transform& conte
 }
 
 // Over a locked tile: the pictures veiled, a lock badge, and the price on a coin pill where
-// the progress bar would be. Takes no taps itself: the tile under it opens the unlock popup.
+// the progress bar would be, under the name. Takes no taps itself: the tile under it opens
+// the unlock popup.
 engine::GameObject& MakeTileLock(engine::World& world, engine::Transform& tile, engine::ObjectId* priceOut) {
     engine::GameObject& lock = Filling(world, &tile, "ImgLock");
     AddImage(lock, "Tile", glm::vec4(1.0f, 1.0f, 1.0f, 0.55f)).raycastTarget = false;
@@ -116,9 +120,9 @@ engine::GameObject& MakeTileLock(engine::World& world, engine::Transform& tile, 
     engine::GameObject& icon = Filling(world, &badge.transform(), "Icon", {34, 30}, {-34, -38});
     AddImage(icon, "lock", colors::kWhite).raycastTarget = false;
     // The progress bar means nothing before the model is unlocked: the price takes its place.
-    engine::GameObject& foot = Placed(world, &lock.transform(), "Foot", {0.5f, 0}, {0, 12}, {440, 180});
+    engine::GameObject& foot = Placed(world, &lock.transform(), "Foot", {0.5f, 0}, {0, 12}, {440, 136});
     AddImage(foot, "", colors::kWhite).raycastTarget = false;
-    engine::GameObject& pill = Placed(world, &lock.transform(), "Price", {0.5f, 0}, {0, 50}, {320, 120});
+    engine::GameObject& pill = Placed(world, &lock.transform(), "Price", {0.5f, 0}, {0, 24}, {320, 112});
     AddImage(pill, "Button", colors::kInk).raycastTarget = false;
     engine::GameObject& coin = Placed(world, &pill.transform(), "Coin", {0, 0.5f}, {18, 0}, {84, 84});
     AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
@@ -176,6 +180,8 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     // Last, so it lies over the pictures and the bar.
     engine::ObjectId price;
     engine::GameObject& lock = MakeTileLock(world, go.transform(), &price);
+    // A locked model's name reads in full, over the veil.
+    name.transform().SetAsLastSibling();
 
     tile.ProcessController = &process;
     tile.Button = go.id();

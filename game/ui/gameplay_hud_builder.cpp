@@ -74,10 +74,12 @@ engine::GameObject& Card(engine::World& world, engine::Transform* parent, glm::v
     return card;
 }
 
-// "Model cleared — Undo" over the lower screen, clear of the tray and the auto-fill button.
+// "Model cleared — Undo" over the lower screen, above the tray and the buttons at its ends
+// (find the rest, auto-fill).
 void BuildUndoToast(engine::World& world, engine::Transform& parent, PopupUIGamePlay& hud,
                     engine::Handle<GamePlayController> session) {
-    engine::GameObject& toast = Placed(world, &parent, "UndoToast", {0.5f, 0}, {-50, kTrayHeight + 40}, {780, 150});
+    constexpr float kAboveTrayButtons = kTrayHeight + 40 + kButton + 30;
+    engine::GameObject& toast = Placed(world, &parent, "UndoToast", {0.5f, 0}, {0, kAboveTrayButtons}, {780, 150});
     AddImage(toast, "Panel", glm::vec4(glm::vec3(colors::kInk), 0.94f));
     engine::GameObject& label = Placed(world, &toast.transform(), "Text", {0, 0.5f}, {40, 0}, {470, 110});
     AddText(label, "Model cleared \u2014", 46, colors::kWhite, TextAnchor::MiddleLeft, true);
