@@ -38,6 +38,7 @@
 #include "engine/resources/resource_store.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/tap_reach.h"
 #include "game/app/tap_targets.h"
 #include "game/data/persisted_keys.h"
 #include "game/data/progress_record.h"
@@ -173,7 +174,7 @@ public:
                 continue;
             }
             if (assists_) {
-                if (++fruitlessHints > kFruitlessHints) return Stop("the hint shows nothing");
+                if (++fruitlessHints > kFruitlessHints) return Stop("the hint shows nothing: " + WhyHintedUnreachable());
                 if (!PressHint()) return;
             } else if (fruitlessDrags < kDragsBeforeGivingUp) {
                 if (!Drag(fruitlessDrags++)) return;
@@ -221,6 +222,28 @@ private:
             if (game::PointReachesModel(w_, at)) return at;
         }
         return std::nullopt;
+    }
+
+    // Where the pulsing marble is, and what keeps a finger from it.
+    std::string WhyHintedUnreachable() {
+        const game::GameSceneObjects* scene = game::FindGameScene(w_);
+        const game::FindRestHint* hint = scene ? scene->findRest.Get() : nullptr;
+        engine::Camera* cam = ViewCamera();
+        const int id = hint ? hint->pulsingMarble() : -1;
+        if (id < 0 || !cam) return "no marble pulses";
+        for (const game::TapTarget& t : game::TapTargets(w_)) {
+            if (t.marbleId != id) continue;
+            const glm::vec3 s = cam->WorldToScreenPoint(t.worldPosition);
+            const std::string at = "marble " + std::to_string(id) + " at (" + std::to_string(int(s.x)) + ", " +
+                                   std::to_string(int(s.y)) + ") px";
+            if (!OnScreen(s, *cam)) return at + ", off the screen";
+            auto hit = w_.Get<engine::Physics>().Raycast(cam->ScreenPointToRay(glm::vec2(s)),
+                                                        game::GamePlayController::kRayLength, game::TouchLayerMask(w_));
+            if (!hit || hit->object != t.part || game::MarbleIdFromHit(w_, *hit) != t.marbleId) return at + ", behind another";
+            const engine::GameObject* taker = engine::ClickTakerAt(w_, glm::vec2(s));
+            return at + ", under " + (taker ? taker->Path() : std::string("nothing that takes taps"));
+        }
+        return "marble " + std::to_string(id) + " is no target";
     }
 
     // A point of empty screen (nothing of the model under it, no button) to start a drag or a

@@ -7,8 +7,10 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/tap_reach.h"
 #include "game/data/persisted_keys.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/input_controller.h"
 #include "game/gameplay/item_color_bucket.h"
 #include "game/gameplay/reveal_turn.h"
 #include "game/model/model_controller.h"
@@ -133,13 +135,19 @@ FindRestHint::Outcome FindRestHint::Hint() {
     const glm::vec3 pivot = pivotGo ? pivotGo->transform().position() : model->transform().position();
     const RevealView view = ViewOf(*cam);
     const engine::Physics& physics = world().Get<engine::Physics>();
+    // The marble must end where a tap reaches it: not under the bucket bar or a button.
+    const InputController* area = s.InputController.Get();
+    const RevealReach reach = [this, cam, area](glm::vec3 at) {
+        if (!area) return true;
+        return engine::ClickTakerAt(world(), glm::vec2(cam->WorldToScreenPoint(at))) == &area->gameObject();
+    };
     idle_ = 0.0;
 
     int enclosed = 0;
     for (const Candidate& c : Candidates(part, number, pivot, view.eye)) {
         if (c.marble->isFillColor) continue;
         const RevealTarget target{part.gameObject().id(), c.marble->Id, c.centre};
-        if (auto turn = FindRevealTurn(physics, view, pivot, target, s.mask, GamePlayController::kRayLength)) {
+        if (auto turn = FindRevealTurn(physics, view, pivot, target, s.mask, GamePlayController::kRayLength, reach)) {
             StopPulse();
             StartTurn(*model, turn->rotation, pivot, turn->radians);
             StartPulse(part, c.marble->Id);

@@ -53,6 +53,7 @@ struct Search {
     const RevealTarget& target;
     int mask;
     float rayLength;
+    const RevealReach& reach;
 
     // The target is the first hit from the eye once the model is turned by `turn`.
     bool Reveals(const glm::quat& turn) const {
@@ -64,9 +65,11 @@ struct Search {
         return hit && hit->object == target.object && hit->sphereIndex == target.sphereIndex;
     }
 
+    glm::vec3 Turned(const glm::quat& turn) const { return pivot + turn * (target.centre - pivot); }
+
     // Once turned, the target lies well inside the view.
     bool InsideView(const glm::quat& turn) const {
-        const glm::vec3 rel = pivot + turn * (target.centre - pivot) - view.eye;
+        const glm::vec3 rel = Turned(turn) - view.eye;
         const float depth = glm::dot(rel, view.forward);
         if (depth <= 0.0f) return false;
         const glm::vec3 right = glm::normalize(glm::cross(view.forward, view.up));
@@ -74,6 +77,10 @@ struct Search {
         const float y = glm::dot(rel, view.up) / (depth * view.tanHalfFov);
         return std::fabs(x) <= kInsideView && std::fabs(y) <= kInsideView;
     }
+
+    // Once turned, the target can be seen and a finger can reach it. The ray comes before
+    // the interface's hit test, which costs more.
+    bool Shows(const glm::quat& turn) const { return InsideView(turn) && Reveals(turn) && (!reach || reach(Turned(turn))); }
 
     // The turn that brings the target to the front of its orbit about the pivot, on the line
     // from the pivot to the eye: the marble faces the player. Every roll about that line sees
@@ -85,7 +92,7 @@ struct Search {
         const float distance = glm::length(toEye);
         if (orbit < 1e-4f || !(distance > 1e-6f)) return std::nullopt;
         const glm::quat q = ShortestArc(radial / orbit, toEye / distance);
-        if (!InsideView(q) || !Reveals(q)) return std::nullopt;
+        if (!Shows(q)) return std::nullopt;
         return RevealTurn{q, TurnAngle(q), true};
     }
 
@@ -102,7 +109,7 @@ struct Search {
         }
         std::sort(turns.begin(), turns.end(), [](const RevealTurn& a, const RevealTurn& b) { return a.radians < b.radians; });
         for (const RevealTurn& t : turns) {
-            if (InsideView(t.rotation) && Reveals(t.rotation)) return t;
+            if (Shows(t.rotation)) return t;
         }
         return std::nullopt;
     }
@@ -111,8 +118,9 @@ struct Search {
 }  // namespace
 
 std::optional<RevealTurn> FindRevealTurn(const engine::Physics& physics, const RevealView& view, glm::vec3 pivot,
-                                         const RevealTarget& target, int layerMask, float rayLength) {
-    const Search s{physics, view, pivot, target, layerMask, rayLength};
+                                         const RevealTarget& target, int layerMask, float rayLength,
+                                         const RevealReach& reach) {
+    const Search s{physics, view, pivot, target, layerMask, rayLength, reach};
     if (auto t = s.Facing()) return t;
     return s.Anywhere();
 }

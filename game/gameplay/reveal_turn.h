@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -35,16 +36,22 @@ struct RevealTurn {
     bool facing = false;             // the target ends in front of the pivot, facing the eye
 };
 
+// Whether a finger can reach a point of the world where it shows on the screen (not under a
+// control); unset: everywhere in the view.
+using RevealReach = std::function<bool(glm::vec3 world)>;
+
 // Searches for the shortest turn of everything the rays hit about `pivot` after which the
 // target is the first hit along the ray from the eye through it. The turn that brings the
 // target in front of the pivot, on the line to the eye, comes first (the marble faces the
 // player); when that one does not reveal it, the shortest turn that does and keeps it well
-// inside the view. No answer: no direction reveals the target (it is enclosed).
+// inside the view. Either way the target must end where `reach` says a finger gets to it.
+// No answer: no direction reveals the target (it is enclosed).
 //
 // Rigid turns are searched without moving anything: turning the model by R seen from the
 // eye is the eye turned by R^-1 about the pivot seen from the model as it stands.
 std::optional<RevealTurn> FindRevealTurn(const engine::Physics& physics, const RevealView& view, glm::vec3 pivot,
-                                         const RevealTarget& target, int layerMask, float rayLength);
+                                         const RevealTarget& target, int layerMask, float rayLength,
+                                         const RevealReach& reach = {});
 
 // Rays a full search casts at most (the enclosed case), for the budget's sake.
 int RevealTurnMaxRays();

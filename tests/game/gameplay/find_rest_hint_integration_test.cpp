@@ -8,6 +8,7 @@
 #include "engine/render/sphere_batch.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
+#include "game/app/tap_targets.h"
 #include "game/data/persisted_keys.h"
 #include "game/gameplay/color_bucket_controller.h"
 #include "game/gameplay/find_rest_hint.h"
@@ -15,6 +16,7 @@
 #include "game/gameplay/reveal_turn.h"
 #include "game/view/rotate_with_mouse.h"
 #include "game/model/part_the_model.h"
+#include "game/ui/ui_kit.h"
 #include "tests/game/gameplay/session_scene.h"
 
 namespace game::test {
@@ -122,6 +124,25 @@ TEST_F(FindRest, AMarbleAlreadyInViewIsBroughtToTheCentreWithASmallTurn) {
     const float degrees = glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(before, after)))));
     EXPECT_LT(degrees, 60.0f) << "the shortest way, not round the back";
     EXPECT_EQ(FirstHit(Centre()), OnlyOfSelected());
+}
+
+TEST_F(FindRest, TheMarbleEndsWhereAFingerReachesItNotUnderAControl) {
+    Open(ShellWithBackMarbles(1));
+    // A panel over the middle of the screen, where the far-side marble would face the eye.
+    engine::GameObject* canvas = scene->world.FindByPath("SessionCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::GameObject& panel = uikit::Placed(scene->world, &canvas->transform(), "Panel", {0.5f, 0.5f}, {0, 0}, {640, 640});
+    uikit::AddImage(panel, "", glm::vec4(1.0f));
+    scene->Run(SessionScene::kStep);
+    ASSERT_FALSE(PointReachesModel(scene->world, Centre())) << "the panel takes taps at the centre";
+    const int id = OnlyOfSelected();
+
+    ASSERT_EQ(hint().Hint(), FindRestHint::Outcome::Turned);
+    scene->Run(FindRestHint::kTurnSeconds + 2 * SessionScene::kStep);
+    const glm::vec2 at = scene->ScreenOf(0, id);
+    EXPECT_EQ(FirstHit(at), id) << "nothing of the model in front of it";
+    EXPECT_TRUE(PointReachesModel(scene->world, at)) << "a tap on it reaches the model, not the panel";
+    EXPECT_EQ(hint().pulsingMarble(), id);
 }
 
 TEST_F(FindRest, AnEnclosedMarbleIsColouredDirectly) {
