@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -13,7 +15,10 @@ namespace pipeline {
 namespace {
 
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("marbles_tools_") + name)).string();
+    // The process id keeps runs of other builds on the same machine out of each other's files.
+    return (std::filesystem::temp_directory_path() /
+            ("marbles_tools_" + std::to_string(::getpid()) + "_" + name))
+        .string();
 }
 
 TEST(Media, IndexedPngReadsBackExactlyWhenColoursFit) {

@@ -14,6 +14,7 @@
 #include "game/gameplay/game_play_controller.h"
 #include "game/services/remote_values.h"
 #include "game/services/services.h"
+#include "tests/game/data/content_fixture.h"
 #include "tests/game/selection/screens_scene.h"
 
 namespace game::test {
@@ -148,9 +149,9 @@ TEST_F(ConnectivityGateTest, TheButtonOpensTheNetworkSettingsOrSaysWhatToDo) {
         return true;
     };
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    const auto bin = std::filesystem::temp_directory_path() / "marbles-gate-bin";
-    std::filesystem::remove_all(bin);
-    std::filesystem::create_directories(bin);
+    // A folder of this run's own: another build's run of this test fills and removes its own.
+    ScratchDir binDir;
+    const auto bin = binDir.path();
     setenv("PATH", bin.c_str(), 1);
     auto* hint = scene.Find(kGate + "/Content/Card/Hint")->GetComponent<engine::Text>();
 
@@ -169,7 +170,6 @@ TEST_F(ConnectivityGateTest, TheButtonOpensTheNetworkSettingsOrSaysWhatToDo) {
     EXPECT_TRUE(gate().isShow);  // the gate stays until the network is back
 
     setenv("PATH", savedPath.c_str(), 1);
-    std::filesystem::remove_all(bin);
 }
 
 }  // namespace

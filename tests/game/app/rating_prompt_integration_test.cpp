@@ -22,6 +22,7 @@
 #include "game/services/service_settings.h"
 #include "game/services/services.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "tests/game/data/content_fixture.h"
 #include "tests/game/selection/screens_scene.h"
 
 namespace game::test {
@@ -46,16 +47,7 @@ public:
 
 class RatingPromptTest : public ::testing::Test {
 protected:
-    RatingPromptTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("marbles-rating-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~RatingPromptTest() override {
-        scene.reset();
-        std::filesystem::remove_all(dir);
-    }
+    ~RatingPromptTest() override { scene.reset(); }
     void Build(int isShowRate, bool rateOn = true) {
         ScreensContent content{{{TypeCatergory::Vehicle, {TypeModel::Car}}}, {}, {}, {}, 1, 3, {}};
         const auto prefsFile = dir / "prefs.db";
@@ -118,7 +110,10 @@ protected:
         scene->Frame();
     }
 
-    std::filesystem::path dir;
+    // A folder of this run's own: other runs of the suite (other builds on the machine) use
+    // theirs, so none removes or rewrites this one's preferences.
+    ScratchDir scratch;
+    const std::filesystem::path dir = scratch.path();
     std::unique_ptr<ScreensScene> scene;
     std::shared_ptr<RateSwitch> remote = std::make_shared<RateSwitch>();
     CountingReward* reward = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "game/notifications/notification_plan.h"
 #include "sdk/notifications/local_notifications.h"
+#include "tests/game/data/content_fixture.h"
 #include "tests/game/notifications/zone_guard.h"
 
 namespace game::test {
@@ -102,9 +103,9 @@ TEST_F(NotificationManagerTest, AKindWithoutRecordOrTextGetsNothingAndThePlanGoe
 }
 
 TEST_F(NotificationManagerTest, ASecondStartLeavesExactlyOnePlan) {
-    const auto dir = std::filesystem::temp_directory_path() / "marbles-noti-two-starts";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: another build's run of this test keeps its plan in its own.
+    ScratchDir scratch;
+    const auto dir = scratch.path();
     const auto file = sdk::LocalNotifications::DefaultFile(dir);
     service().SetFile(file);
     Start(FullConfig());
@@ -127,7 +128,6 @@ TEST_F(NotificationManagerTest, ASecondStartLeavesExactlyOnePlan) {
     sdk::LocalNotifications stored(world);
     stored.SetFile(file);
     EXPECT_EQ(stored.pending().size(), 80u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(NotificationManagerTest, OpenedFromANotificationTakesTheShownOnesDownAfterPlanning) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/world.h"
@@ -15,7 +17,7 @@ protected:
     LocalNotificationsTest() {
         engine::SetConsoleLogLevel(spdlog::level::off);
         dir = std::filesystem::temp_directory_path() /
-              ("marbles-noti-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("marbles-noti-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
