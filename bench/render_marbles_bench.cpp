@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/render_frame_builder.h"
 #include "engine/render/sphere_batch.h"
 #include "engine/render/sphere_materials.h"
@@ -343,6 +344,16 @@ void BM_ColourNumbers(benchmark::State& state) {
             frames[mode] += kRound;
         }
     }
+    // MARBLES_BENCH_PICTURES=DIR keeps a numbered frame, to see what was measured.
+    if (const char* dir = std::getenv("MARBLES_BENCH_PICTURES")) {
+        setLabels(true);
+        DrawFrame(p, scene, frame, n);
+        engine::FrameImage picture;
+        p.renderer().ReadPixels(picture);
+        engine::WritePng(std::string(dir) + "/colour_numbers_" + std::to_string(labelled) + "_" +
+                             std::to_string(int(frontPixels)) + ".png",
+                         picture, nullptr);
+    }
     const double msOff = 1000.0 * seconds[0] / double(frames[0]), msOn = 1000.0 * seconds[1] / double(frames[1]);
     state.counters["ms_numbers_off"] = msOff;
     state.counters["ms_numbers_on"] = msOn;
@@ -410,5 +421,5 @@ BENCHMARK(BM_ColourNumbers)
     ->Args({20000, 8, 24})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(8.0);
 BENCHMARK(BM_SolidBall)->Args({20000, 4})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
