@@ -65,6 +65,59 @@ TEST_F(GlRenderTest, ALabelledSphereShowsItsNumberAndASmallOneFadesItOut) {
     }
 }
 
+// Frames where no number can show are drawn without the numbers' shading: a number just large
+// enough to show must still show, wherever its marble sits in its part and however the part is
+// scaled, and a picture without any visible number must be the same either way.
+TEST_F(GlRenderTest, ANumberShowsFromTheSizeItNeedsWhateverItsPart) {
+    auto& mats = world.Get<SphereMaterials>();
+    const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
+    uint16_t plain = mats.Add({cream, 0.0f});
+    SphereMaterial numbered{cream, 0.0f};
+    numbered.label = 7;
+    uint16_t seven = mats.Add(numbered);
+    // At the origin, 6 units from the eye, a radius of 1 is about 300 pixels across.
+    struct Case {
+        const char* what;
+        float radius;      // world units
+        glm::vec3 at;      // the numbered marble, world units
+        float partScale;   // the part's scale; its marbles' radii are divided by it
+        bool withFarMarbles;  // the part also holds plain marbles far behind
+        bool inked;
+    } cases[] = {
+        {"11.5 px, alone", 0.0385f, {0, 0, 0}, 1.0f, false, true},
+        {"11.5 px, off centre", 0.0385f, {0.5f, 0.7f, 0}, 1.0f, false, true},
+        {"11.5 px, in a deep part", 0.0385f, {0, 0, 0}, 1.0f, true, true},
+        {"11.5 px, in a part scaled 4x", 0.0385f, {0, 0, 0}, 4.0f, true, true},
+        {"9 px at the origin, 10.7 px one unit nearer", 0.03f, {0, 0, -1.0f}, 1.0f, false, true},
+        {"9 px: no number", 0.03f, {0, 0, 0}, 1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameImage pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            float local = c.radius / c.partScale;
+            std::vector<SphereInstance> spheres{Sphere(c.at / c.partScale, local, k == 0 ? plain : seven)};
+            if (c.withFarMarbles) {
+                for (int i = 0; i < 80; ++i) spheres.push_back(Sphere(glm::vec3(float(i % 9) - 4.0f, 3.0f, 20.0f) / c.partScale, local, plain));
+            }
+            auto& b = AddBatch(std::move(spheres));
+            b.transform().SetLocalScale(glm::vec3(c.partScale));
+            pictures[k] = Draw();
+            world.Destroy(b.gameObject());
+        }
+        int differ = 0;
+        for (size_t i = 0; i < pictures[0].rgba.size(); i += 4) {
+            int a = pictures[0].rgba[i] + pictures[0].rgba[i + 1] + pictures[0].rgba[i + 2];
+            int b = pictures[1].rgba[i] + pictures[1].rgba[i + 1] + pictures[1].rgba[i + 2];
+            differ += std::abs(a - b) > 15;
+        }
+        if (c.inked)
+            EXPECT_GT(differ, 1);
+        else
+            EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(GlRenderTest, AGlowingSphereIsBrighterTowardsItsEdgeThanAPlainOne) {
     auto& mats = world.Get<SphereMaterials>();
     SphereMaterial look{{0.9f, 0.3f, 0.3f, 1}, 0.0f};

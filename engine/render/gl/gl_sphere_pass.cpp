@@ -25,6 +25,8 @@ constexpr size_t kMinCulled = 64;
 constexpr float kTurnDegrees = 3.0f;
 constexpr float kMoveShare = 0.05f;
 constexpr int kDepthBuckets = 32;
+// A sphere's number starts to show above this diameter (pixels); the shader fades it in.
+constexpr float kLabelFromPixels = 10.0f;
 
 uint32_t PackIds(uint16_t material, size_t batch) { return uint32_t(material) | (uint32_t(batch) << 16); }
 
@@ -41,8 +43,11 @@ void MakeBufferTexture(GLuint* buffer, GLuint* texture, GLenum format) {
 }  // namespace
 
 GlSpherePass::~GlSpherePass() {
-    if (pulled_.id) glDeleteProgram(pulled_.id);
-    if (instanced_.id) glDeleteProgram(instanced_.id);
+    for (auto& byFeed : programs_) {
+        for (Program& p : byFeed) {
+            if (p.id) glDeleteProgram(p.id);
+        }
+    }
     if (instanceVao_) glDeleteVertexArrays(1, &instanceVao_);
     GLuint buffers[] = {sphereBuffer_, idBuffer_, batchBuffer_, materialBuffer_};
     glDeleteBuffers(4, buffers);
@@ -52,9 +57,13 @@ GlSpherePass::~GlSpherePass() {
     if (digitTexture_) glDeleteTextures(1, &digitTexture_);
 }
 
-bool GlSpherePass::BuildVariant(Program& p, bool pulled, std::string* error) {
-    std::string vs = std::string("#version 330 core\n") + (pulled ? "#define PULLED\n" : "") + gl_shaders::kSphereVertexBody;
-    p.id = BuildProgram(pulled ? "sphere (pulled)" : "sphere (instanced)", vs.c_str(), gl_shaders::kSphereFragment, error);
+bool GlSpherePass::BuildVariant(Program& p, bool pulled, bool labels, std::string* error) {
+    const std::string version = "#version 330 core\n";
+    std::string vs = version + (pulled ? "#define PULLED\n" : "") + "#define LABEL_FROM_PIXELS " +
+                     std::to_string(kLabelFromPixels) + "\n" + gl_shaders::kSphereVertexBody;
+    std::string fs = version + (labels ? "#define LABELS\n" : "") + gl_shaders::kSphereFragmentBody;
+    std::string name = std::string("sphere (") + (pulled ? "pulled" : "instanced") + (labels ? ", numbers)" : ")");
+    p.id = BuildProgram(name.c_str(), vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
     p.uProjection = glGetUniformLocation(p.id, "uProjection");
     p.uDepth = glGetUniformLocation(p.id, "uDepth");
@@ -75,7 +84,11 @@ bool GlSpherePass::BuildVariant(Program& p, bool pulled, std::string* error) {
 }
 
 bool GlSpherePass::Init(std::string* error) {
-    if (!BuildVariant(pulled_, true, error) || !BuildVariant(instanced_, false, error)) return false;
+    for (int instanced = 0; instanced < 2; ++instanced) {
+        for (int labels = 0; labels < 2; ++labels) {
+            if (!BuildVariant(programs_[instanced][labels], instanced == 0, labels == 1, error)) return false;
+        }
+    }
 
     // No vertex attributes: the shader fetches everything by vertex index.
     glGenVertexArrays(1, &vao_);
@@ -158,6 +171,8 @@ void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
     state.seenFrom.clear();
     state.job.reset();
     state.bound = sphere_visibility::BoundingSphere(state.spheres);
+    state.largestRadius = 0;
+    for (const glm::vec4& sphere : state.spheres) state.largestRadius = std::max(state.largestRadius, sphere.w);
     if (culling_) StartVisibility(state);
 }
 
@@ -375,6 +390,28 @@ void GlSpherePass::UploadMaterials(const RenderFrame& frame, RenderStats& stats)
     stats.bytesUploaded += bytes;
 }
 
+bool GlSpherePass::LabelsCanShow(const RenderFrame& frame) const {
+    if (!digitTexture_ || !frame.materials) return false;
+    if (std::none_of(frame.materials->begin(), frame.materials->end(), [](const SphereMaterial& m) { return m.label > 0; })) {
+        return false;
+    }
+    // The largest diameter any marble of a part can have on screen: its largest radius at the
+    // depth of the part's nearest point (as the vertex shader measures it), with a margin.
+    const float pixelsPerUnit = frame.projection[1][1] * float(std::max(frame.height, 1));
+    for (const RenderBatch& rb : frame.batches) {
+        auto it = index_.find(rb.id);
+        if (!rb.visible || it == index_.end()) continue;
+        const BatchState& b = batches_[it->second];
+        if (b.order.empty()) continue;
+        const glm::mat4& m = rb.localToWorld;
+        float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        float depth = -(frame.view * m * glm::vec4(glm::vec3(b.bound), 1.0f)).z - b.bound.w * scale;
+        if (depth <= 0.0f) return true;
+        if (b.largestRadius * scale / depth * pixelsPerUnit > kLabelFromPixels * 0.95f) return true;
+    }
+    return false;
+}
+
 void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderStats& stats) {
     for (auto& b : batches_) b.seen = false;
     bool relayout = false;
@@ -409,7 +446,8 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     UploadBatches(frame, stats);
     if (total_ == 0 || stats.spheresDrawn == 0) return;
 
-    const Program& p = feed_ == Feed::Pulled ? pulled_ : instanced_;
+    const bool labels = LabelsCanShow(frame);
+    const Program& p = programs_[feed_ == Feed::Pulled ? 0 : 1][labels ? 1 : 0];
     glUseProgram(p.id);
     glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &frame.projection[0][0]);
     glUniform2f(p.uDepth, frame.projection[2][2], frame.projection[3][2]);

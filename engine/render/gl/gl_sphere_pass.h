@@ -85,6 +85,7 @@ private:
         glm::vec3 orderEye{0.0f};         // the eye (local) `order` was made for
         bool orderWhole = true;           // `order` holds every drawable sphere
         float distance = 0;               // eye to bound centre this frame (world units)
+        float largestRadius = 0;          // of the drawn spheres (local units)
     };
 
     // Brings the cached state up to the batch; returns true when the layout must be rebuilt.
@@ -102,13 +103,16 @@ private:
         GLint uProjection = -1, uDepth = -1, uMaterialCount = -1, uAntialias = -1, uLight = -1, uFill = -1;
         GLint uViewportHeight = -1, uDigitAspect = -1;
     };
-    bool BuildVariant(Program& p, bool pulled, std::string* error);
+    bool BuildVariant(Program& p, bool pulled, bool labels, std::string* error);
+    // Whether a number can show on some sphere of this frame: a numbered look exists and
+    // some part is near enough for its marbles to pass the size a number needs.
+    bool LabelsCanShow(const RenderFrame& frame) const;
     // The digits a material's label is written with; without a font the labels are not drawn.
     void MakeDigitTexture();
 
     Feed feed_ = Feed::Pulled;
     bool culling_ = true;
-    Program pulled_, instanced_;
+    Program programs_[2][2];  // [instanced][with numbers]
     GLuint vao_ = 0;          // pulled: no attributes at all
     GLuint instanceVao_ = 0;  // instanced: the sphere buffers as per-instance attributes
     GLuint sphereBuffer_ = 0, sphereTexture_ = 0;

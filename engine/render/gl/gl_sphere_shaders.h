@@ -5,7 +5,8 @@ namespace engine::gl_shaders {
 // One triangle (pulled) or quad (instanced) per sphere, facing the eye and just large enough
 // to cover the sphere's silhouette.
 // Preceded by "#define PULLED" when spheres are fetched by vertex index instead of being
-// fed as instance attributes.
+// fed as instance attributes, and by "#define LABEL_FROM_PIXELS x": the diameter above which
+// a sphere's number starts to show.
 inline constexpr const char* kSphereVertexBody = R"(
 #ifdef PULLED
 uniform samplerBuffer uSpheres;        // per sphere: local centre, radius
@@ -69,7 +70,7 @@ void main() {
     vLook = uMaterialCount > 0 ? texelFetch(uMaterials, m + 1).xyz : vec3(0.5, 0.0, 0.0);
     // A number reads from a 16-pixel sphere up; below that it fades out by 10 pixels.
     float diameterPixels = r / -c.z * uProjection[1][1] * uViewportHeight;
-    vLabelShown = vLook.y > 0.5 ? clamp((diameterPixels - 10.0) / 6.0, 0.0, 1.0) : 0.0;
+    vLabelShown = vLook.y > 0.5 ? clamp((diameterPixels - LABEL_FROM_PIXELS) / 6.0, 0.0, 1.0) : 0.0;
     gl_Position = uProjection * vec4(q, 1.0);
 }
 )";
@@ -77,7 +78,11 @@ void main() {
 // Ray-sphere hit per pixel: exact normal and depth, so touching spheres cut each other
 // correctly. Lighting is Blinn-Phong with a hemisphere ambient, a fill light, a rim and a
 // cheap darkening where a sphere curves away towards its neighbours.
-inline constexpr const char* kSphereFragment = R"(#version 330 core
+// Preceded by "#define LABELS" in the variant that writes numbers on faces. Software
+// rasterisers run both sides of every branch, so the numbers' texture reads cost each pixel
+// whether or not its sphere has a number: frames where no number can show use the variant
+// without them.
+inline constexpr const char* kSphereFragmentBody = R"(
 in vec3 vRay;
 flat in vec4 vSphere;
 flat in vec4 vColor;
@@ -91,6 +96,7 @@ uniform sampler2D uDigits;  // 0-9 in one row of cells, coverage in red
 uniform float uDigitAspect; // a cell's width over its height; 0: no digits to draw
 out vec4 fragColor;
 
+#ifdef LABELS
 // Coverage of the number `value` (1..99) written flat towards the eye on the face, where `f`
 // is the point of the face (-1..1 across the sphere, right and up). Gradients are taken
 // before any branch, so the digits filter smoothly at every size.
@@ -106,6 +112,7 @@ float LabelInk(int value, vec2 f) {
     vec2 uv = vec2((float(digit) + fract(q.x)) * 0.1, q.y);
     return textureGrad(uDigits, uv, dx, dy).r;
 }
+#endif
 
 void main() {
     vec3 dir = normalize(vRay);
@@ -145,12 +152,14 @@ void main() {
     // sphere stands out of a crowd of plainly lit ones whatever its colour.
     float glow = vLook.z;
     col = mix(col, base, glow * 0.3) + glow * pow(1.0 - ndv, 2.0) * vec3(0.9);
+#ifdef LABELS
     if (vLabelShown > 0.0 && uDigitAspect > 0.0) {
         // Dark digits on a light marble, white ones on a dark marble; unlit, so they stay crisp.
         float lum = dot(base, vec3(0.299, 0.587, 0.114));
         vec3 ink = lum > 0.5 ? vec3(0.12, 0.13, 0.19) : vec3(1.0);
         col = mix(col, ink, LabelInk(int(vLook.y + 0.5), n.xy) * vLabelShown * 0.95);
     }
+#endif
     fragColor = vec4(min(col, vec3(1.0)), coverage);
 }
 )";
