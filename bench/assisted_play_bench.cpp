@@ -370,6 +370,51 @@ void BM_PlayByTaps(benchmark::State& state) {
         state.counters["game_s"] = gameSeconds;
     }
 }
+// What the hint's check that a finger reaches a place costs: one hit test of the play screen
+// (the HUD over the largest model), against one ray cast through the same point. The search
+// makes the hit test only for turns whose ray already shows the marble, and stops at the
+// first that passes.
+void BM_PlayScreenHitTest(benchmark::State& state) {
+    engine::SetConsoleLogLevel(spdlog::level::off);
+    static const std::vector<ShippedModel> models = ModelsBySize();
+    if (models.empty()) {
+        state.SkipWithError("no content");
+        return;
+    }
+    const std::filesystem::path saveDir =
+        std::filesystem::temp_directory_path() / ("marbles_hit_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(saveDir);
+    {
+        Game game(saveDir.string());
+        std::string why;
+        if (!game.ok() || !game.Open(models.front(), why)) {
+            state.SkipWithError("cannot open the largest model");
+            return;
+        }
+        const game::GameSceneObjects* scene = game::FindGameScene(game.world);
+        engine::Camera* cam = scene ? scene->camera.Get() : nullptr;
+        if (!cam) {
+            state.SkipWithError("no camera");
+            return;
+        }
+        const bool hitTest = state.range(0) != 0;
+        const glm::vec2 at(float(cam->pixelWidth()) * 0.5f, float(cam->pixelHeight()) * 0.55f);
+        const auto& physics = game.world.Get<engine::Physics>();
+        const int mask = game::TouchLayerMask(game.world);
+        for (auto _ : state) {
+            if (hitTest) {
+                benchmark::DoNotOptimize(engine::ClickTakerAt(game.world, at));
+            } else {
+                benchmark::DoNotOptimize(physics.Raycast(cam->ScreenPointToRay(at), game::GamePlayController::kRayLength, mask));
+            }
+        }
+        state.SetLabel(hitTest ? "hit test of the play screen" : "ray cast (baseline)");
+        game.world.SendApplicationQuit();
+    }
+    std::filesystem::remove_all(saveDir);
+}
+BENCHMARK(BM_PlayScreenHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_PlayByTaps)->ArgsProduct({{0, 1, 2}, {1, 0}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
