@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/log/log.h"
-#include "engine/resources/small_file.h"
-#include "engine/ui/image_decode.h"
+#include "engine/time/frame_stats.h"
+#include "engine/ui/image_prefetcher.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ bool SafeRelative(const std::filesystem::path& p) {
 }
 }  // namespace
 
-ImageStore::ImageStore(World& world) : Subsystem(world) {
+ImageStore::ImageStore(World& world) : Subsystem(world), prefetcher_(std::make_unique<ImagePrefetcher>()) {
     auto white = std::make_unique<Bitmap>();
     white->name = "white";
     white->width = white->height = 1;
@@ -30,18 +30,19 @@ ImageStore::ImageStore(World& world) : Subsystem(world) {
 
 void ImageStore::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
+    prefetcher_->DropAll();  // read under the old root
     // Misses recorded against the old root may exist under the new one.
     std::erase_if(loaded_, [](const auto& kv) { return kv.second == kWhiteTexture; });
 }
 
 void ImageStore::Mount(std::string prefix, std::filesystem::path folder) {
     mounts_.emplace_back(std::move(prefix), std::move(folder));
+    prefetcher_->DropAll();  // a path may lead elsewhere now
 }
 
-TextureId ImageStore::Load(std::string_view resourcePath) {
-    std::string key(resourcePath);
-    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+ImageStore::~ImageStore() = default;
 
+std::filesystem::path ImageStore::FileFor(const std::string& key) const {
     std::filesystem::path base = root_;
     std::string_view inBase = key;
     for (const auto& [prefix, folder] : mounts_)
@@ -51,22 +52,41 @@ TextureId ImageStore::Load(std::string_view resourcePath) {
             break;
         }
     std::filesystem::path rel(inBase);
+    if (!SafeRelative(rel)) return {};
+    std::filesystem::path file = base / rel;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) && rel.extension() != ".png") file += ".png";
+    return file;
+}
+
+void ImageStore::Prefetch(std::string_view resourcePath) {
+    std::string key(resourcePath);
+    if (loaded_.count(key) || prefetcher_->Has(key)) return;
+    std::filesystem::path file = FileFor(key);
+    if (file.empty()) return;  // Load refuses it, with its log line
+    prefetcher_->Queue(key, std::move(file));  // when refused, Load decodes it itself
+}
+
+size_t ImageStore::PrefetchesUnderWay() const { return prefetcher_->UnderWay(); }
+
+TextureId ImageStore::Load(std::string_view resourcePath) {
+    std::string key(resourcePath);
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+
     TextureId id = kWhiteTexture;
-    if (!SafeRelative(rel)) {
+    std::optional<DecodedFile> decoded = prefetcher_->Take(key);
+    std::filesystem::path file = decoded ? std::filesystem::path() : FileFor(key);
+    if (!decoded && file.empty()) {
         Log().warn("image path refused: \"{}\"", key);
     } else {
-        std::filesystem::path file = base / rel;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec) && rel.extension() != ".png") {
-            file += ".png";
+        if (!decoded) {
+            FrameStats::Span span(world(), "picture decode");
+            decoded = ReadAndDecodePicture(file);
         }
-        std::string bytes, why = "not found";
-        std::optional<DecodedImage> image;
-        if (ReadSmallFile(file, kMaxImageFileBytes, bytes, &why)) image = DecodeImage(bytes, &why);
-        if (!image) {
-            Log().warn("image not found or unreadable: \"{}\" ({})", key, why);
+        if (!decoded->image) {
+            Log().warn("image not found or unreadable: \"{}\" ({})", key, decoded->why);
         } else {
-            id = Create(key, image->width, image->height, std::move(image->rgba));
+            id = Create(key, decoded->image->width, decoded->image->height, std::move(decoded->image->rgba));
         }
     }
     loaded_[key] = id;

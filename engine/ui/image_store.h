@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class ImagePrefetcher;
+
 // Rows [top, bottom) of a bitmap, top row first.
 struct RowSpan {
     int top = 0, bottom = 0;
@@ -53,6 +55,7 @@ struct Bitmap {
 class ImageStore : public Subsystem {
 public:
     explicit ImageStore(World& world);
+    ~ImageStore() override;
 
     // Folder that resource paths are resolved under (the content root).
     void SetRoot(std::filesystem::path root);
@@ -65,6 +68,14 @@ public:
     // calls return the cached id. A file that is missing or unreadable yields the white
     // texture and one log line (per path); so does a path that leaves the root.
     TextureId Load(std::string_view resourcePath);
+    // Queues the picture to be read and decoded on the store's worker thread (one, taking
+    // them in turn), so that a Load of it soon after (a screen about to come up) does not
+    // decode it in its frame. Such a Load waits for the worker only when it is decoding that
+    // very picture; one still waiting its turn is decoded by the Load. Pictures loaded or
+    // queued already are left alone; what the path leads to is read when it is queued.
+    void Prefetch(std::string_view resourcePath);
+    // Pictures queued or being decoded on the worker.
+    size_t PrefetchesUnderWay() const;
     // Adds an image made in code. Sizes must match the pixel count, else the white texture.
     TextureId Create(std::string name, int width, int height, std::vector<uint8_t> rgba);
     // Replaces an image's pixels (any size). False for an unknown id, id 0 or a bad size.
@@ -81,11 +92,16 @@ public:
     std::vector<TextureId> Ids() const;
 
 private:
+    // The file behind a resource path (mounts applied, ".png" added when missing); empty when
+    // the path leaves its root.
+    std::filesystem::path FileFor(const std::string& key) const;
+
     std::filesystem::path root_;
     std::vector<std::pair<std::string, std::filesystem::path>> mounts_;
     std::vector<std::unique_ptr<Bitmap>> images_;  // index = id; null once released
     std::unordered_map<std::string, TextureId> byName_;
     std::unordered_map<std::string, TextureId> loaded_;  // resource path -> id (0 when missing)
+    std::unique_ptr<ImagePrefetcher> prefetcher_;
 };
 
 }  // namespace engine

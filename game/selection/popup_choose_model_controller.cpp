@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/time/frame_stats.h"
+#include "game/selection/picture_prefetch.h"
 #include "engine/resources/resource_store.h"
 #include "engine/store/save_store.h"
 #include "game/data/data_asset.h"
@@ -51,6 +52,7 @@ void PopupChooseModelController::SetUp() {
     catalogue_ = std::move(*catalogue);
     assetCatergory = catalogue_.assetCatergory;
     recordCreated = world().Get<ProgressRecord>().SetUp(catalogue_).created;
+    PrefetchTilePictures(world(), catalogue_);
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
     engine::Log().info("catalogue screen ready: {} categories, record {}", assetCatergory.Catergorys.size(),
                        recordCreated ? "created" : "loaded");
@@ -64,6 +66,7 @@ bool PopupChooseModelController::ReloadCatalogue(game::TypeCatergory changed) {
     catalogue_ = std::move(*catalogue);
     assetCatergory = catalogue_.assetCatergory;
     world().Get<ProgressRecord>().SetUp(catalogue_);
+    PrefetchTilePictures(world(), catalogue_);
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
     game::ListModelController* list = ListModelController.Get();
     if (!list) return true;

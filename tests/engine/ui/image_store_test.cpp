@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -31,15 +32,23 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
     ImageStore& store() { return world_.Get<ImageStore>(); }
+    // Waits (at most 10 s) until the store's worker has read everything queued.
+    static bool WaitPrefetched(ImageStore& store) {
+        for (int i = 0; i < 1000 && store.PrefetchesUnderWay() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return store.PrefetchesUnderWay() == 0;
+    }
+    bool WaitPrefetched() { return WaitPrefetched(store()); }
 
-    void WritePng(const std::string& rel, int w, int h, uint8_t red) {
+    void WritePng(const std::string& rel, int w, int h, uint8_t red) { WritePngAt(root_ / rel, w, h, red); }
+    static void WritePngAt(const std::filesystem::path& file, int w, int h, uint8_t red) {
         std::vector<uint8_t> px(size_t(w * h * 4));
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = red;
             px[i + 3] = 255;
         }
         px[0] = 1;  // marks the top-left pixel
-        ASSERT_TRUE(stbi_write_png((root_ / rel).string().c_str(), w, h, 4, px.data(), w * 4));
+        ASSERT_TRUE(stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4));
     }
 
     World world_;
@@ -79,6 +88,84 @@ TEST_F(ImageStoreTest, MissingOrEscapingPathsGiveWhiteAndLogOnce) {
     EXPECT_EQ(log.Count("Sprites/nothing"), 1u);
     EXPECT_EQ(log.Count("../outside"), 1u);
     EXPECT_EQ(log.Count("/etc/passwd"), 1u);
+}
+
+TEST_F(ImageStoreTest, APrefetchedPictureIsReadAheadAndFailuresStillLogAtLoad) {
+    WritePng("Sprites/coin.png", 3, 2, 200);
+    WritePng("Sprites/gem.png", 2, 2, 90);
+    std::ofstream(root_ / "Sprites/bad.png") << "not a png";
+    LogCapture log;
+    const char* paths[] = {"Sprites/coin", "Sprites/gem.png", "Sprites/bad", "Sprites/nothing", "../outside"};
+    for (const char* p : paths) {
+        store().Prefetch(p);
+        store().Prefetch(p);  // queued once
+    }
+    EXPECT_EQ(log.Count("Sprites"), 0u) << "nothing is said before the picture is asked for";
+    EXPECT_EQ(log.Count("outside"), 0u);
+    ASSERT_TRUE(WaitPrefetched());
+    // Gone from the disk now: what Load gives was read ahead.
+    std::filesystem::remove(root_ / "Sprites/coin.png");
+    std::filesystem::remove(root_ / "Sprites/gem.png");
+
+    const TextureId coin = store().Load("Sprites/coin");
+    ASSERT_NE(coin, kWhiteTexture);
+    EXPECT_EQ(store().Get(coin)->width, 3);
+    EXPECT_EQ(store().Get(coin)->rgba[0], 1);  // top row first
+    EXPECT_EQ(store().Get(coin)->rgba[4], 200);
+    EXPECT_EQ(store().Load("Sprites/coin"), coin);
+    EXPECT_EQ(store().Find("Sprites/coin"), coin);
+    EXPECT_EQ(store().Get(store().Load("Sprites/gem.png"))->rgba[4], 90);
+    for (const char* p : {"Sprites/bad", "Sprites/nothing", "../outside"}) {
+        EXPECT_EQ(store().Load(p), kWhiteTexture) << p;
+        EXPECT_EQ(store().Load(p), kWhiteTexture) << p;
+        EXPECT_EQ(log.Count(p), 1u) << p;
+    }
+    store().Prefetch("Sprites/coin");  // loaded already: left alone
+    EXPECT_EQ(store().PrefetchesUnderWay(), 0u);
+    EXPECT_EQ(store().Load("Sprites/coin"), coin);
+}
+
+TEST_F(ImageStoreTest, APictureReadAheadBeforeItsPathLeadsElsewhereIsReadAgainFromTheNewPlace) {
+    const std::filesystem::path elsewhere = root_.string() + "_elsewhere";
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* newFile;  // under `elsewhere`
+        void (*move)(ImageStore&, const std::filesystem::path& elsewhere);
+    } cases[] = {
+        {"a new root", "Sprites/coin", "Sprites/coin.png",
+         [](ImageStore& s, const std::filesystem::path& e) { s.SetRoot(e); }},
+        {"a new mount", "Saved/coin", "coin.png",
+         [](ImageStore& s, const std::filesystem::path& e) { s.Mount("Saved/", e); }},
+    };
+    std::filesystem::create_directories(root_ / "Saved");
+    std::filesystem::create_directories(elsewhere / "Sprites");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        ImageStore& store = world.Get<ImageStore>();
+        store.SetRoot(root_);
+        WritePng(std::string(c.path) + ".png", 3, 2, 200);
+        WritePngAt(elsewhere / c.newFile, 4, 4, 50);
+        store.Prefetch(c.path);
+        ASSERT_TRUE(WaitPrefetched(store));
+        c.move(store, elsewhere);
+        const TextureId coin = store.Load(c.path);
+        ASSERT_NE(coin, kWhiteTexture);
+        EXPECT_EQ(store.Get(coin)->width, 4);
+    }
+    std::filesystem::remove_all(elsewhere);
+}
+
+TEST_F(ImageStoreTest, AWorldGoingAwayWithPicturesQueuedDoesNotReadThemAll) {
+    for (int i = 0; i < 40; ++i) WritePng("Sprites/p" + std::to_string(i) + ".png", 64, 64, uint8_t(i));
+    {
+        World world;
+        ImageStore& store = world.Get<ImageStore>();
+        store.SetRoot(root_);
+        for (int i = 0; i < 40; ++i) store.Prefetch("Sprites/p" + std::to_string(i));
+        EXPECT_EQ(store.Get(store.Load("Sprites/p39"))->rgba[4], 39) << "the last queued, taken out of turn";
+    }
 }
 
 TEST_F(ImageStoreTest, CorruptFileIsWhite) {
