@@ -60,7 +60,8 @@ SettingController* AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, 
     if (engine::Transform* play = TransformOf(world, hud.GroupUIPlay)) {
         // Beside the button, three to a row: a column of six would reach over the bucket tray.
         const SettingsMenuLayout beside{.side = SettingsMenuLayout::Side::Left, .columns = 3};
-        overPlay = &BuildSettingsMenu(world, *play, topRight, {-40, -940}, beside);
+        // Centred on the column above it, whose buttons are a little larger.
+        overPlay = &BuildSettingsMenu(world, *play, topRight, {-45, -945}, beside);
         hud.SettingController = overPlay;
     }
     return overPlay;

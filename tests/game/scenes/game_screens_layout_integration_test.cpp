@@ -108,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   kPlay + "/BtnPause"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlayControls, TheRightHandColumnLinesUpEvenlyWithTheSettingsButtonAtItsFoot) {
+    auto scene = MakeScene();
+    GoTo(*scene, Screen::Play);
+    std::vector<glm::vec2> centres;
+    for (const char* button : {"BtnPause", "BtnTips", "BtnReplay", "BtnScale", "BtnColorBg", "Setting/BtnSetting"}) {
+        const Box b = BoxOf(*scene, kPlay + "/" + button);
+        centres.push_back((b.lo + b.hi) * 0.5f);
+    }
+    const float pitch = centres[0].y - centres[1].y;
+    for (size_t i = 1; i < centres.size(); ++i) {
+        EXPECT_NEAR(centres[i].x, centres[0].x, 0.5f) << "button " << i << " is off the column";
+        EXPECT_NEAR(centres[i - 1].y - centres[i].y, pitch, 0.5f) << "button " << i << " breaks the spacing";
+    }
+}
+
 struct MenuCase {
     const char* name;
     Screen screen;
