@@ -38,9 +38,9 @@ public:
     // into it. False when the file cannot be used at all: the store then stays in memory.
     bool Open(const std::filesystem::path& file);
     // Reads the file as it is, for commands that only look: nothing in its folder is created,
-    // moved or written, and saves fail. False (reason in `why`, the store back in memory)
-    // when the file is missing, not a store or damaged.
-    bool OpenReadOnly(const std::filesystem::path& file, std::string* why);
+    // moved or written, and saves fail. False (reason in `why` unless it is null, the store
+    // back in memory) when the file is missing, not a store or damaged.
+    bool OpenReadOnly(const std::filesystem::path& file, std::string* why = nullptr);
     void Close();
     bool isOpenOnDisk() const { return kv_.isFile(); }
     const std::filesystem::path& file() const { return kv_.file(); }

@@ -302,47 +302,50 @@ std::string FileUri(const fs::path& file, const char* query) {
 }  // namespace
 
 bool KvFile::OpenReadOnly(const fs::path& file, std::string* why) {
+    std::string reason = ReadOnlyOpen(file);
+    if (why) *why = reason;
+    return reason.empty();
+}
+
+std::string KvFile::ReadOnlyOpen(const fs::path& file) {
     Close();
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        *why = "no store file";
-        return false;
-    }
+    if (!fs::is_regular_file(file, ec)) return "no store file";
     fs::path open = file;
     const char* query = "?mode=ro&immutable=1";
     if (Exists(WithSuffix(file, "-wal"))) {
         // Reading a log that is not merged yet needs an index file beside it; build it next to
         // a private copy rather than in the save folder.
         std::string dir = (fs::temp_directory_path(ec) / "marbles-read-XXXXXX").string();
-        if (!::mkdtemp(dir.data())) {
-            *why = "cannot make a private copy to read";
-            return false;
-        }
+        if (!::mkdtemp(dir.data())) return "cannot make a private copy to read";
         scratchDir_ = dir;
         open = scratchDir_ / file.filename();
         fs::copy_file(file, open, ec);
         if (!ec) fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(open, "-wal"), ec);
         if (ec) {
-            *why = "cannot make a private copy to read: " + ec.message();
             Close();
-            return false;
+            return "cannot make a private copy to read: " + ec.message();
         }
         query = "";
     }
     int flags = SQLITE_OPEN_URI | (scratchDir_.empty() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (sqlite3_open_v2(FileUri(open, query).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        *why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
         Close();
-        return false;
+        return reason;
     }
     bool damaged = false;
-    *why = Validate(&damaged);
-    if (!why->empty()) {
+    std::string reason = Validate(&damaged);
+    if (!reason.empty()) {
         Close();
-        return false;
+        return reason;
     }
     // The private copy could be written; a look never writes.
-    return Exec("PRAGMA query_only=1");
+    if (!Exec("PRAGMA query_only=1")) {
+        Close();
+        return "cannot be opened for reading only";
+    }
+    return {};
 }
 
 bool KvFile::OpenFile(const fs::path& file) {

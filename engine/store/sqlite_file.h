@@ -51,9 +51,9 @@ public:
     // False when no file could be used at all (the caller falls back to memory).
     bool OpenFile(const std::filesystem::path& file);
     // Reads the file without creating, moving or writing anything beside it (a log that is
-    // not merged yet is read from a private copy). False with the reason when it is missing,
-    // not ours or damaged. Writes through this connection fail.
-    bool OpenReadOnly(const std::filesystem::path& file, std::string* why);
+    // not merged yet is read from a private copy). False when it is missing, not ours or
+    // damaged, with the reason in `why` unless that is null. Writes through this connection fail.
+    bool OpenReadOnly(const std::filesystem::path& file, std::string* why = nullptr);
     void Close();
 
     sqlite3* db() const { return db_; }
@@ -76,6 +76,8 @@ private:
     std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
     void SetCheckpointOnClose(bool on);
     Verdict OpenExisting(const std::filesystem::path& file, std::string* why);
+    // OpenReadOnly's work: empty when the file is open, otherwise why not.
+    std::string ReadOnlyOpen(const std::filesystem::path& file);
 
     std::string label_;
     int32_t appId_;
