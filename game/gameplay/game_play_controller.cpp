@@ -165,6 +165,8 @@ void GamePlayController::SetUpModel(const DataModel& record, TypeModel type, int
         if (auto* hud = UIGamePlay.Get()) hud->ShowUIWinWhenOpenModel();
     }
     if (auto* hud = UIGamePlay.Get()) hud->ShowHud();
+    // Framed again for the HUD as it is laid out now it shows (the first time it had no layout).
+    if (!dataModel->IsDone && dataPartChoose.IndexPartChoose >= 0) view_.FocusPart(*mc, dataPartChoose.IndexPartChoose);
     if (auto* area = InputController.Get()) area->gameObject().SetActive(true);
     markers_.Restore();
     markers_.PlaceFromModel(*mc);
@@ -181,10 +183,7 @@ void GamePlayController::SetPartChoose(int Index) {
 
     tutorial_.PartChanged(NumberMarblesInBucket);
 
-    if (auto* rig = _cameraFollow.Get()) {
-        glm::vec3 middle = mc->GetPositionMiddleModelShow(part->resetVector3);
-        rig->FocusMove(middle.y);
-    }
+    view_.FocusPart(*mc, Index);
 
     dataPartChoose = DataPartChoose(Index, part->marbleValues);
     if (auto* bar = colorBucketController.Get()) bar->ShowColorBucket(part->marbleValues, part->listKey);

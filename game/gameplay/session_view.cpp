@@ -5,9 +5,11 @@
 #include "engine/scene/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/gameplay/game_play_controller.h"
+#include "game/gameplay/win_display.h"
 #include "game/model/model_controller.h"
 #include "game/model/part_the_model.h"
 #include "game/view/camera_follow.h"
+#include "game/view/part_framing.h"
 #include "game/view/rotate_with_mouse.h"
 
 namespace game {
@@ -19,25 +21,35 @@ engine::Camera* SessionView::RigCamera() const {
     return rig ? rig->Camera.Get() : nullptr;
 }
 
-void SessionView::FrameModel(ModelController& mc) {
+CameraFollow* SessionView::MeasuredRig() const {
     auto* rig = session_._cameraFollow.Get();
-    if (!rig) return;
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    const engine::Transform& root = mc.transform();
-    for (int i = 0; i < mc.PartCount(); ++i) {
-        PartTheModel* p = mc.Part(i);
-        if (!p) continue;
-        for (const Marbles& m : p->MarblesList) {
-            glm::vec3 w = root.TransformPoint(p->resetVector3 + m.localPosition());
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
-        }
+    if (!rig) return nullptr;
+    if (WinDisplay* hud = session_.UIGamePlay.Get()) {
+        if (std::optional<FreeArea> area = hud->FreeAreaNow()) rig->freeArea = std::move(*area);
     }
-    if (!(hi.x >= lo.x)) return;
-    // Less the focus height the rig adds back: the first part's rest height.
+    return rig;
+}
+
+void SessionView::FrameModel(ModelController& mc) {
+    auto* rig = MeasuredRig();
+    if (!rig) return;
+    // For a focus at the first part's rest height, until a part is made current.
     PartTheModel* first = mc.Part(0);
-    const float h0 = first ? root.TransformPoint(first->resetVector3).y : 0.0f;
-    rig->FrameBox(lo - glm::vec3(0, h0, 0), hi - glm::vec3(0, h0, 0));
+    const float h0 = first ? mc.transform().TransformPoint(first->resetVector3).y : 0.0f;
+    game::FrameModel(*rig, mc, h0);
+}
+
+void SessionView::FramePart(ModelController& mc, int index, float focusY) {
+    if (auto* rig = MeasuredRig()) game::FramePart(*rig, mc, index, focusY);
+}
+
+void SessionView::FocusPart(ModelController& mc, int index) {
+    auto* rig = session_._cameraFollow.Get();
+    PartTheModel* part = mc.Part(index);
+    if (!rig || !part) return;
+    const glm::vec3 middle = mc.GetPositionMiddleModelShow(part->resetVector3);
+    FramePart(mc, index, middle.y);
+    rig->FocusMove(middle.y);
 }
 
 void SessionView::StartingFieldOfView() {
@@ -97,6 +109,8 @@ void SessionView::ShowWin() {
     if (auto* rig = session_._cameraFollow.Get(); rig && mc) {
         engine::GameObject* middle = world().Resolve(mc->MiddleToRotate);
         float h = middle ? middle->transform().position().y : mc->transform().position().y;
+        // The whole finished model in the free area, not the last part.
+        if (CameraFollow* measured = MeasuredRig()) game::FrameModel(*measured, *mc, h);
         engine::Handle<game::RotateWithMouse> rot = session_.RotateWithMouse;
         rig->FocusMove(h).OnComplete([rot] {
             if (auto* r = rot.Get()) r->isPause = false;

@@ -9,6 +9,7 @@ class Camera;
 
 namespace game {
 
+class CameraFollow;
 class GamePlayController;
 class ModelController;
 
@@ -24,6 +25,11 @@ public:
 
     // Fits the camera rig's offset to the whole model as it stands when finished.
     void FrameModel(ModelController& mc);
+    // Fits the rig's offset to part `index` of the model, for a focus move to `focusY`: the
+    // part as large as fits the free area between the HUD and the tray, in its middle.
+    void FramePart(ModelController& mc, int index, float focusY);
+    // Frames part `index` and moves the rig to it (the part just made current).
+    void FocusPart(ModelController& mc, int index);
     // The view camera back at the starting field of view, at once.
     void StartingFieldOfView();
     // Turns the model back to its starting pose and the zoom to the starting field of view in
@@ -37,6 +43,8 @@ public:
 
 private:
     engine::Camera* RigCamera() const;
+    // The rig with the free area the HUD has now.
+    CameraFollow* MeasuredRig() const;
     void TweenFieldOfView(float to, float seconds);
     engine::World& world() const;
 

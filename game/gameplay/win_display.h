@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "game/view/free_area.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ public:
     virtual void ShowUIWin(bool show) = 0;
     // Shows the HUD over the model.
     virtual void ShowHud() = 0;
+    // Where the model may go between the HUD's controls as they are laid out now; nothing
+    // before the HUD has been laid out.
+    virtual std::optional<FreeArea> FreeAreaNow() { return std::nullopt; }
 };
 
 }  // namespace game

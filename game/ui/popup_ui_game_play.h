@@ -64,6 +64,7 @@ public:
     void ShowUIWinWhenOpenModel() override;
     void ShowUIWin(bool isSate) override;
     void ShowHud() override;
+    std::optional<FreeArea> FreeAreaNow() override;
 
     void ShowUIGroupWin();
     void ShowPopupRVGold();

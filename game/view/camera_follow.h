@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
 #include "engine/tween/tween_manager.h"
+#include "game/view/free_area.h"
 
 namespace game {
 
@@ -26,14 +27,9 @@ public:
     glm::vec3 FocusPosition(float y) const { return {OffSet.x, y + OffSet.y, OffSet.z}; }
     // Home at once, then a 0.5 s tween of the local position to home (the player left the model).
     void ResetDefault();
-    // Chooses the offset so a model occupying the world box [lo, hi] fits the camera's view,
-    // with room left for the controls above and below it.
-    void FrameBox(const glm::vec3& lo, const glm::vec3& hi);
+    // Where on the view the part being coloured may go (the HUD sets it from its layout).
+    FreeArea freeArea = FreeArea::Default();
 
-    // Share of the view's height the model may take; the rest is for the HUD.
-    float fillHeight = 0.7f;
-    // Share of the view's width the model may take.
-    float fillWidth = 0.9f;
 };
 
 }  // namespace game

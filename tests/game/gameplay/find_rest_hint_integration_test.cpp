@@ -128,10 +128,11 @@ TEST_F(FindRest, AMarbleAlreadyInViewIsBroughtToTheCentreWithASmallTurn) {
 
 TEST_F(FindRest, TheMarbleEndsWhereAFingerReachesItNotUnderAControl) {
     Open(ShellWithBackMarbles(1));
-    // A panel over the middle of the screen, where the far-side marble would face the eye.
+    // A panel over the middle of the screen, where the far-side marble would face the eye
+    // (the cube, framed to the free area, is wider than the panel).
     engine::GameObject* canvas = scene->world.FindByPath("SessionCanvas");
     ASSERT_NE(canvas, nullptr);
-    engine::GameObject& panel = uikit::Placed(scene->world, &canvas->transform(), "Panel", {0.5f, 0.5f}, {0, 0}, {640, 640});
+    engine::GameObject& panel = uikit::Placed(scene->world, &canvas->transform(), "Panel", {0.5f, 0.5f}, {0, 0}, {320, 320});
     uikit::AddImage(panel, "", glm::vec4(1.0f));
     scene->Run(SessionScene::kStep);
     ASSERT_FALSE(PointReachesModel(scene->world, Centre())) << "the panel takes taps at the centre";

@@ -1,5 +1,5 @@
 // The view of the session's model in the real game scene: the whole model in view when it
-// opens, and brought round to face the player at the win.
+// opens, as large as the space between the HUD's controls lets it be, and brought round to face the player at the win.
 #include <optional>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +9,7 @@
 #include "game/data/key_save_manager.h"
 #include "game/model/part_the_model.h"
 #include "game/view/camera_follow.h"
+#include "game/view/part_framing.h"
 #include "game/view/rotate_with_mouse.h"
 #include "tests/game/gameplay/session_scene.h"
 
@@ -49,7 +50,14 @@ TEST(SessionView, ModelsOfAnySizeOpenWholeAndFillTheView) {
         scene.Run(1.0);
         const std::optional<glm::vec2> share = ScreenShare(scene);
         ASSERT_TRUE(share) << "a marble is off the screen";
-        EXPECT_GT(std::max(share->x, share->y), 0.5f) << "framed, not lost in the distance";
+        // Framed, not lost in the distance: a quarter larger it would meet the HUD's controls
+        // or leave the space above the tray.
+        const engine::Camera& cam = *scene.objects.camera.Get();
+        const PartOnScreen seen = MeasurePart(cam, scene.model(), 0);
+        const glm::vec2 screen(float(cam.pixelWidth()), float(cam.pixelHeight()));
+        const glm::vec2 middle = (seen.lo + seen.hi) * 0.5f / screen, half = (seen.hi - seen.lo) * 0.625f / screen;
+        EXPECT_FALSE(scene.objects.cameraRig->freeArea.Clears({middle - half, middle + half}));
+        EXPECT_TRUE(scene.objects.cameraRig->freeArea.Clears({seen.lo / screen, seen.hi / screen})) << "on a control";
     }
 }
 

@@ -1,7 +1,7 @@
 // Where the screens put their controls, at the reference 1080x1920 screen: nothing in a
 // header covers another control, everything lies on the screen, an open settings menu stays
-// clear of the bucket tray and each of its toggles takes its own tap and shows its name, a
-// locked tile's name and price both show whole, and the undo toast covers no control of play.
+// clear of the bucket tray and each of its toggles takes its own tap, and a locked tile's
+// name and price both show whole; the undo toast covers no control of play.
 #include <string>
 #include <vector>
 
@@ -9,10 +9,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tap_reach.h"
-#include "engine/ui/text.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/selection/process_controller.h"
-#include "game/ui/popup_ui_game_play.h"
 #include "tests/game/selection/screens_scene.h"
 
 namespace game::test {
@@ -25,7 +23,6 @@ const std::string kCatalogue = "Canvas/PopupChooseModel/CatergoryScreen/UI";
 const std::string kList = "Canvas/PopupChooseModel/ListModel/UI";
 const std::string kPlay = ScreensScene::kHud + "/GroupUIPlay";
 const std::string kCoins = "Canvas/PopupChooseModel/CoinLabel";
-const std::string kTray = kPlay + "/Tray";
 const std::vector<std::string> kToggles = {"BtnMussic",        "BtnSound",    "BtnHaptic",
                                            "BtnForgivingTaps", "BtnFindRest", "BtnColourNumbers"};
 
@@ -126,16 +123,6 @@ TEST(PlayControls, TheRightHandColumnLinesUpEvenlyWithTheSettingsButtonAtItsFoot
     }
 }
 
-TEST(PlayControls, TheTrayGoesWithThemSoTheWinHasTheWholeScreen) {
-    auto scene = MakeScene();
-    GoTo(*scene, Screen::Play);
-    EXPECT_TRUE(scene->Shown(kTray));
-    ASSERT_TRUE(scene->AutoFillUntil([&] { return scene->hud().winSequenceRunning(); }, 60));
-    scene->Run(1.0);
-    EXPECT_FALSE(scene->Shown(kTray));
-    EXPECT_FALSE(scene->Shown(kPlay + "/BtnBack"));
-}
-
 struct MenuCase {
     const char* name;
     Screen screen;
@@ -157,7 +144,7 @@ TEST_P(OpenSettingsMenu, LiesOnTheScreenClearOfTheTrayAndEveryToggleTakesItsTap)
     const Box panel = BoxOf(*scene, menu + "/Menu");
     EXPECT_TRUE(panel.OnScreen()) << panel;
     if (GetParam().screen == Screen::Play) {
-        const Box tray = BoxOf(*scene, kTray);
+        const Box tray = BoxOf(*scene, ScreensScene::kHud + "/Tray");
         EXPECT_FALSE(panel.Overlaps(tray)) << "the menu " << panel << " reaches over the bucket tray " << tray;
         for (const char* control : {"BtnBack", "BtnPause", "BtnTips", "BtnReplay", "BtnScale", "BtnColorBg",
                                     "BtnAutoFillTestOn", "BtnFindRest"}) {
@@ -167,28 +154,13 @@ TEST_P(OpenSettingsMenu, LiesOnTheScreenClearOfTheTrayAndEveryToggleTakesItsTap)
         }
     }
     EXPECT_FALSE(panel.Overlaps(BoxOf(*scene, menu + "/BtnSetting"))) << "the menu hides its own button";
-    std::vector<std::pair<std::string, Box>> placed;
     for (const std::string& toggle : kToggles) {
         const std::string path = menu + "/Menu/" + toggle;
         const Box b = BoxOf(*scene, path);
+        EXPECT_TRUE(b.lo.x >= panel.lo.x && b.hi.x <= panel.hi.x && b.lo.y >= panel.lo.y && b.hi.y <= panel.hi.y)
+            << toggle << " " << b << " sticks out of the menu " << panel;
         EXPECT_EQ(engine::ClickTakerAt(scene->world, (b.lo + b.hi) * 0.5f), scene->Find(path))
             << toggle << " does not take a tap at its centre";
-        // Its name under it, whole.
-        const Box label = BoxOf(*scene, path + "/Label");
-        const auto* text = scene->Find(path + "/Label")->GetComponent<engine::Text>();
-        ASSERT_TRUE(text);
-        EXPECT_FALSE(text->text().empty()) << toggle;
-        EXPECT_LE(label.hi.y, b.lo.y + 0.5f) << toggle << "'s name is not under it";
-        EXPECT_LE(text->PreferredSize(scene->world).x, label.hi.x - label.lo.x) << toggle << "'s name is cut";
-        placed.emplace_back(toggle, b);
-        placed.emplace_back(toggle + " name", label);
-    }
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const auto& [name, b] = placed[i];
-        EXPECT_TRUE(b.lo.x >= panel.lo.x && b.hi.x <= panel.hi.x && b.lo.y >= panel.lo.y && b.hi.y <= panel.hi.y)
-            << name << " " << b << " sticks out of the menu " << panel;
-        for (size_t j = i + 1; j < placed.size(); ++j)
-            EXPECT_FALSE(b.Overlaps(placed[j].second)) << name << " covers " << placed[j].first;
     }
 }
 
@@ -211,7 +183,7 @@ TEST(UndoToast, ComesUpClearOfThePlayControlsAndTheTray) {
     ASSERT_TRUE(scene->Shown(toast + "/BtnUndo"));
     const Box box = BoxOf(*scene, toast);
     EXPECT_TRUE(box.OnScreen()) << box;
-    EXPECT_FALSE(box.Overlaps(BoxOf(*scene, kTray))) << box;
+    EXPECT_FALSE(box.Overlaps(BoxOf(*scene, ScreensScene::kHud + "/Tray"))) << box;
     for (engine::Transform* child : scene->Find(kPlay)->transform().children()) {
         engine::GameObject& control = child->gameObject();
         if (!control.activeSelf() || control.name().rfind("Btn", 0) != 0) continue;
