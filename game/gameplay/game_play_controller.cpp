@@ -336,9 +336,10 @@ engine::Routine GamePlayController::DoneGame() { return DoneGameRoutine(engine::
 engine::Routine GamePlayController::DoneGameRoutine(engine::Handle<GamePlayController> self) {
     GamePlayController* s = self.Get();
     if (!s) co_return;
-    // Won at the last landing, and written at once: a run that ends before the win shows
-    // must not lose it.
+    // Won at the last landing, and written at once with its reward owed: a run that ends
+    // before the win or its reward popup shows must lose neither.
     s->records().ModelWon();
+    if (RewardPopup* reward = s->popupRVGold.Get()) reward->Owe();
     auto& store = s->world().Get<engine::SaveStore>();
     if (!store.Load<bool>(SaveKeys::FinishGameFirst, SaveDefaults::FinishGameFirst)) {
         store.Save(SaveKeys::FinishGameFirst, true);

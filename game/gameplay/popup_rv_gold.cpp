@@ -31,6 +31,13 @@ int PopupRVGold::ZoneAt(float t) {
 
 bool PopupRVGold::IsOpen() const { return open_; }
 
+void PopupRVGold::Owe() {
+    auto& store = world().Get<engine::SaveStore>();
+    // What an earlier win still owes (it never reached its popup) is paid, not overwritten.
+    OwedWinReward::PayLeftOver(store);
+    OwedWinReward::Hold(store, BaseReward());
+}
+
 void PopupRVGold::Show() {
     // At most one opening per win: a second call while it is open changes nothing.
     if (open_) return;

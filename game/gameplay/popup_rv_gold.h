@@ -43,6 +43,7 @@ public:
     int amountGoldPlus = 0;
     int amountGoldPlusAds = 0;
 
+    void Owe() override;
     void Show() override;
     bool IsOpen() const;
     void MultiplyAmountGold(int number);
