@@ -234,8 +234,11 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
         buckets.shapeSprites.push_back(engine::LoadSprite(world, "Sprites/UI/shape_" + std::to_string(s)));
     h.bucketBar = &buckets;
 
-    h.tutHandClick = Hint(world, "tut_Hand_Click", root, {0.5f, 0.5f}, {0, -300}, "Tap to colour", panel);
-    h.tutHandRotate = Hint(world, "tut_Hand_Rotate", root, {0.5f, 0.5f}, {0, -300}, "Drag to turn", panel);
+    // Just above the tray, between the buttons at its corners: where no part is framed, so
+    // the hints never cover what they ask the player to tap or turn.
+    const glm::vec2 overTray{0.5f, 0.0f}, hintAt{0, kBarHeight + 160};
+    h.tutHandClick = Hint(world, "tut_Hand_Click", root, overTray, hintAt, "Tap to colour", panel);
+    h.tutHandRotate = Hint(world, "tut_Hand_Rotate", root, overTray, hintAt, "Drag to turn", panel);
     h.tutButtonAutofill =
         Hint(world, "tut_Button_Autofill", root, {1.0f, 0.0f}, {-380, kBarHeight + 130}, "Auto-fill", panel);
 

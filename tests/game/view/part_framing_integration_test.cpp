@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/store/temp_dir_support.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/gameplay/win_display.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kWidth = 540, kHeight = 960;
+const glm::vec2 kCanvas(1080.0f, 1920.0f);
 // The smallest marble a finger taps without a second try, in pixels at 540x960.
 constexpr float kTappableMarble = 12.0f;
 
@@ -124,6 +126,14 @@ TEST_F(ShippedFraming, EveryModelsFirstPartIsTappableClearOfTheHudAndSurvivesAPi
         EXPECT_LE(part.hi.x, 1.0f);
         EXPECT_LE(part.hi.y, 1.0f);
         EXPECT_GE(s.height(), 4 * kTappableMarble) << "a line, not a part";
+        // The tutorial's hints sit beside the part they ask the player to tap or turn, not over it.
+        const GamePlayController& session = *scene->session.Get();
+        for (engine::ObjectId id : {session.tut_Hand_Click, session.tut_Hand_Rotate}) {
+            engine::GameObject* hint = world.Resolve(id);
+            ASSERT_TRUE(hint);
+            const auto corners = engine::RectTransform::Of(*hint).CanvasCorners();
+            EXPECT_FALSE(Overlaps(part, {corners[0] / kCanvas, corners[2] / kCanvas})) << hint->name();
+        }
 
         // One pinch, fingers 300 px further apart: the part is still there to colour.
         auto* zoom = world.FindObjectOfType<ZoomInZoomOut>(true);
