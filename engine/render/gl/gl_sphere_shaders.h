@@ -25,6 +25,8 @@ flat out vec4 vSphere;  // view-space centre, radius
 flat out vec4 vColor;
 flat out vec3 vLook;  // gloss, label, glow
 flat out float vLabelShown;  // how much of the label to show: fades out on small spheres
+flat out float vLabelLod;    // the digits' mip level on this sphere
+uniform sampler2D uDigits;
 void main() {
 #ifdef PULLED
     // Three vertices per sphere, fetched by index.
@@ -71,6 +73,11 @@ void main() {
     // A number reads from a 16-pixel sphere up; below that it fades out by 10 pixels.
     float diameterPixels = r / -c.z * uProjection[1][1] * uViewportHeight;
     vLabelShown = vLook.y > 0.5 ? clamp((diameterPixels - LABEL_FROM_PIXELS) / 6.0, 0.0, 1.0) : 0.0;
+    // The number is written flat towards the eye across the middle of the face, where face
+    // units map evenly onto pixels (half the diameter each): one mip level fits all of it, so
+    // the fragments need no gradients. A cell is 1.2 face units high (1.0 for two digits).
+    float cellPixels = 0.5 * (vLook.y > 9.5 ? 1.0 : 1.2) * diameterPixels;
+    vLabelLod = log2(max(float(textureSize(uDigits, 0).y) / max(cellPixels, 1e-3), 1.0));
     gl_Position = uProjection * vec4(q, 1.0);
 }
 )";
@@ -88,6 +95,7 @@ flat in vec4 vSphere;
 flat in vec4 vColor;
 flat in vec3 vLook;
 flat in float vLabelShown;
+flat in float vLabelLod;
 uniform vec2 uDepth;        // projection terms: clip z = uDepth.x * z + uDepth.y, clip w = -z
 uniform bool uAntialias;    // edge coverage into alpha (alpha-to-coverage is on)
 uniform vec3 uLight;        // view space, towards the key light
@@ -98,19 +106,18 @@ out vec4 fragColor;
 
 #ifdef LABELS
 // Coverage of the number `value` (1..99) written flat towards the eye on the face, where `f`
-// is the point of the face (-1..1 across the sphere, right and up). Gradients are taken
-// before any branch, so the digits filter smoothly at every size.
+// is the point of the face (-1..1 across the sphere, right and up). The mip level comes
+// with the sphere: per-pixel gradients cost a software rasteriser dearly.
 float LabelInk(int value, vec2 f) {
     bool two = value >= 10;
     float h = two ? 1.0 : 1.2;           // cell height in face units
     float cell = h * uDigitAspect;
     float count = two ? 2.0 : 1.0;
     vec2 q = vec2((f.x + 0.5 * cell * count) / cell, (0.5 * h - f.y) / h);
-    vec2 dx = dFdx(q) * vec2(0.1, 1.0), dy = dFdy(q) * vec2(0.1, 1.0);
     if (q.x < 0.0 || q.x >= count || q.y < 0.0 || q.y > 1.0) return 0.0;
     int digit = two ? (q.x < 1.0 ? value / 10 : value - (value / 10) * 10) : value;
     vec2 uv = vec2((float(digit) + fract(q.x)) * 0.1, q.y);
-    return textureGrad(uDigits, uv, dx, dy).r;
+    return textureLod(uDigits, uv, vLabelLod).r;
 }
 #endif
 
