@@ -125,8 +125,12 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
         if (engine::GameObject* area = Adopt(world, input->gameObject().id(), root.transform())) Rt(*area).Stretch();
     }
 
-    // The tray at the bottom carries the background colour under a light veil.
-    engine::GameObject& tray = Box(world, &root.transform(), "Tray");
+    // Playing controls.
+    engine::GameObject& play = Filling(world, &root.transform(), "GroupUIPlay");
+    hud.GroupUIPlay = play.id();
+    // Under them, the tray at the bottom carries the background colour under a light veil. It
+    // goes with them: the win and a finished model have the whole screen.
+    engine::GameObject& tray = Box(world, &play.transform(), "Tray");
     auto& trayRt = Rt(tray);
     trayRt.SetAnchors({0, 0}, {1, 0});
     trayRt.SetPivot({0.5f, 0});
@@ -136,10 +140,6 @@ PopupUIGamePlay& BuildGameplayHud(engine::World& world, engine::Transform& canva
     engine::GameObject& veil = Filling(world, &tray.transform(), "Veil");
     AddImage(veil, "", glm::vec4(1, 1, 1, 0.45f)).raycastTarget = false;
     hud.imgBg2 = tray.id();
-
-    // Playing controls.
-    engine::GameObject& play = Filling(world, &root.transform(), "GroupUIPlay");
-    hud.GroupUIPlay = play.id();
     hud.BtnBack = IconButton(world, &play.transform(), "BtnBack", "back", colors::kOrange, {0, 1}, {40, -40},
                              kButton, [hudRef] {
                                  if (auto* s = hudRef.Get()) s->OnClickBtnBack();

@@ -11,6 +11,7 @@
 #include "engine/ui/tap_reach.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/selection/process_controller.h"
+#include "game/ui/popup_ui_game_play.h"
 #include "tests/game/selection/screens_scene.h"
 
 namespace game::test {
@@ -23,6 +24,7 @@ const std::string kCatalogue = "Canvas/PopupChooseModel/CatergoryScreen/UI";
 const std::string kList = "Canvas/PopupChooseModel/ListModel/UI";
 const std::string kPlay = ScreensScene::kHud + "/GroupUIPlay";
 const std::string kCoins = "Canvas/PopupChooseModel/CoinLabel";
+const std::string kTray = kPlay + "/Tray";
 const std::vector<std::string> kToggles = {"BtnMussic",        "BtnSound",    "BtnHaptic",
                                            "BtnForgivingTaps", "BtnFindRest", "BtnColourNumbers"};
 
@@ -123,6 +125,16 @@ TEST(PlayControls, TheRightHandColumnLinesUpEvenlyWithTheSettingsButtonAtItsFoot
     }
 }
 
+TEST(PlayControls, TheTrayGoesWithThemSoTheWinHasTheWholeScreen) {
+    auto scene = MakeScene();
+    GoTo(*scene, Screen::Play);
+    EXPECT_TRUE(scene->Shown(kTray));
+    ASSERT_TRUE(scene->AutoFillUntil([&] { return scene->hud().winSequenceRunning(); }, 60));
+    scene->Run(1.0);
+    EXPECT_FALSE(scene->Shown(kTray));
+    EXPECT_FALSE(scene->Shown(kPlay + "/BtnBack"));
+}
+
 struct MenuCase {
     const char* name;
     Screen screen;
@@ -144,7 +156,7 @@ TEST_P(OpenSettingsMenu, LiesOnTheScreenClearOfTheTrayAndEveryToggleTakesItsTap)
     const Box panel = BoxOf(*scene, menu + "/Menu");
     EXPECT_TRUE(panel.OnScreen()) << panel;
     if (GetParam().screen == Screen::Play) {
-        const Box tray = BoxOf(*scene, ScreensScene::kHud + "/Tray");
+        const Box tray = BoxOf(*scene, kTray);
         EXPECT_FALSE(panel.Overlaps(tray)) << "the menu " << panel << " reaches over the bucket tray " << tray;
         for (const char* control : {"BtnBack", "BtnPause", "BtnTips", "BtnReplay", "BtnScale", "BtnColorBg",
                                     "BtnAutoFillTestOn", "BtnFindRest"}) {
@@ -183,7 +195,7 @@ TEST(UndoToast, ComesUpClearOfThePlayControlsAndTheTray) {
     ASSERT_TRUE(scene->Shown(toast + "/BtnUndo"));
     const Box box = BoxOf(*scene, toast);
     EXPECT_TRUE(box.OnScreen()) << box;
-    EXPECT_FALSE(box.Overlaps(BoxOf(*scene, ScreensScene::kHud + "/Tray"))) << box;
+    EXPECT_FALSE(box.Overlaps(BoxOf(*scene, kTray))) << box;
     for (engine::Transform* child : scene->Find(kPlay)->transform().children()) {
         engine::GameObject& control = child->gameObject();
         if (!control.activeSelf() || control.name().rfind("Btn", 0) != 0) continue;
