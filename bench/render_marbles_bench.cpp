@@ -194,14 +194,20 @@ double DifferingShare(const engine::FrameImage& a, const engine::FrameImage& b, 
     return double(differ) / double(a.rgba.size() / 4);
 }
 
-// Waits for the workers to find what each part shows (not timed: it happens off the frame).
-void WaitForVisibility(engine::SdlPlatform& p, engine::GlRenderer& gl, Scene& scene, engine::RenderFrame& frame,
-                       int64_t n) {
+// Waits for the workers to find what each part and the group of parts show (not timed: it
+// happens off the frame). Parts join a group once they have held their places a few frames.
+int64_t WaitForVisibility(engine::SdlPlatform& p, engine::GlRenderer& gl, Scene& scene, engine::RenderFrame& frame,
+                          int64_t n) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (gl.spherePass().VisibilityPending() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k <= engine::SphereGroupVisibility::kSteadyFrames; ++k) DrawFrame(p, scene, frame, n++);
+        while (gl.spherePass().VisibilityPending() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            DrawFrame(p, scene, frame, n++);  // takes finished work in, starts what waited for it
+        }
     }
-    DrawFrame(p, scene, frame, n);  // takes the results in
+    DrawFrame(p, scene, frame, n++);  // takes the results in
+    return n;
 }
 
 // Pixels that differ between the culled and the whole picture, over frames spread along the
@@ -245,7 +251,7 @@ void RunModel(benchmark::State& state, std::vector<engine::SphereInstance> marbl
     int64_t frames[2] = {0, 0};
     double drawn = 0, total = 0;
     DrawFrame(p, scene, frame, n++);
-    WaitForVisibility(p, gl, scene, frame, n++);
+    n = WaitForVisibility(p, gl, scene, frame, n);
     for (bool cull : {true, false}) {  // first upload and shader warm-up
         gl.spherePass().SetCulling(cull);
         for (int i = 0; i < 3; ++i) DrawFrame(p, scene, frame, n++);
@@ -324,7 +330,7 @@ void BM_ColourNumbers(benchmark::State& state) {
     engine::RenderFrame frame;
     int64_t n = 0;
     DrawFrame(p, scene, frame, n++);
-    WaitForVisibility(p, gl, scene, frame, n++);
+    n = WaitForVisibility(p, gl, scene, frame, n);
     for (bool on : {true, false}) {  // shader warm-up both ways
         setLabels(on);
         for (int i = 0; i < 3; ++i) DrawFrame(p, scene, frame, n++);

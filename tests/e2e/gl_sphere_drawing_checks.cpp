@@ -2,9 +2,14 @@
 // left out, and what goes up to the GPU when something changes.
 #include "tests/e2e/gl_render_window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/sphere_group_visibility.h"
 #include "engine/render/sphere_shapes.h"
 
 namespace engine::gl_checks {
@@ -107,6 +112,89 @@ TEST_F(GlRenderTest, ANewWorldIsDrawnWithItsOwnDataThoughIdsAndVersionsRepeat) {
     g_platform->renderer().Render(f);
     ASSERT_TRUE(g_platform->renderer().ReadPixels(image));
     EXPECT_TRUE(Bluish(Pixel(image.width / 2, image.height / 2)));
+}
+
+// A hollow ball cut into slabs, as a model's parts: each slab alone shows its inside through
+// its open ends, the parts together do not. Once they have held their places together the
+// far and inner marbles of every part stay out, the whole model turning included, and the
+// picture is that of the whole draw.
+TEST_F(GlRenderTest, PartsThatHoldTheirPlacesTogetherHideEachOthersMarbles) {
+    auto& gl = dynamic_cast<GlRenderer&>(g_platform->renderer());
+    auto& root = world.CreateObject("model");
+    root.transform().SetPosition({0.1f, -0.2f, 0.3f});
+    root.transform().SetLocalScale(glm::vec3(0.9f));
+    std::vector<SphereInstance> ball = MakeBallShell(9.0f, 7.0f, 0.05f, red);
+    std::vector<std::vector<SphereInstance>> slabs(4);
+    for (auto& s : ball) {
+        s.material = uint16_t(s.position.y > 0.2f ? blue : (s.position.y < -0.2f ? green : red));
+        slabs[size_t(std::clamp(int((s.position.y + 0.95f) / 0.475f), 0, 3))].push_back(s);
+    }
+    std::vector<GameObject*> parts;
+    for (size_t k = 0; k < slabs.size(); ++k) {
+        auto& part = world.CreateObject("part", &root.transform());
+        // Each part in its own space, as a model's parts are: moved out by its place.
+        glm::vec3 place(0.0f, 0.3f * float(k), 0.0f);
+        for (auto& s : slabs[k]) s.position -= place;
+        part.transform().SetLocalPosition(place);
+        part.AddComponent<SphereBatch>().SetInstances(slabs[k]);
+        parts.push_back(&part);
+    }
+    // Draws until the workers have nothing left to do (a group can form in steps, as its
+    // parts come to rest) and their results are in.
+    auto settle = [&] {
+        for (int frame = 0; frame < 200; ++frame) {
+            Draw();
+            if (frame < SphereGroupVisibility::kSteadyFrames) continue;
+            if (!gl.spherePass().VisibilityPending()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Draw();
+    };
+    // Per view: every part keeps moving a little, each its own way (no group forms and each
+    // part's own sets hold), then they hold still and form one group.
+    auto differing = [&](FrameImage culled) {
+        gl.spherePass().SetCulling(false);
+        const FrameImage& whole = Draw();
+        gl.spherePass().SetCulling(true);
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.rgba.size(); i += 4) {
+            for (size_t c = 0; c < 3; ++c) {
+                if (std::abs(int(whole.rgba[i + c]) - int(culled.rgba[i + c])) > 24) {
+                    ++differ;
+                    break;
+                }
+            }
+        }
+        return double(differ) / double(whole.rgba.size() / 4);
+    };
+    settle();  // each part's own sets
+    for (float turn : {0.0f, 35.0f, 80.0f, 150.0f}) {
+        SCOPED_TRACE(turn);
+        root.transform().SetEulerAngles({20.0f, turn, 10.0f});
+        auto place = [&](int frame) {
+            for (size_t k = 0; k < parts.size(); ++k) {
+                float wiggle = frame < 0 ? 0.0f : 0.001f * float((frame + int(k)) % 2) * float(k + 1);
+                parts[k]->transform().SetLocalPosition({0.0f, 0.3f * float(k), wiggle});
+            }
+        };
+        for (int frame = 0; frame < 8; ++frame) {
+            place(frame);
+            Draw();
+        }
+        place(8);
+        Draw();
+        int drawnApart = stats().spheresDrawn;
+        double differApart = differing(FrameImage(image));
+        int wholeDrawn = stats().spheresDrawn;
+        place(-1);
+        settle();
+        int drawnTogether = stats().spheresDrawn;
+        double differTogether = differing(FrameImage(image));
+        EXPECT_LT(differApart, 0.001);
+        EXPECT_LT(differTogether, 0.001);
+        EXPECT_LT(drawnTogether, wholeDrawn * 7 / 10);
+        EXPECT_LT(drawnTogether, drawnApart * 9 / 10);
+    }
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
         state.spheres.push_back(state.geometry[i]);
         state.materials.push_back(inst[i].material);
     }
+    state.shape = ++shapes_;
     // Drawn whole, in instance order, until the worker says what can be seen.
     size_t drawable = state.spheres.size();
     state.order.resize(drawable);
@@ -201,11 +202,23 @@ bool GlSpherePass::VisibilityPending() const {
     for (const BatchState& b : batches_) {
         if (b.job && !b.job->done.load(std::memory_order_acquire)) return true;
     }
-    return false;
+    return group_.Pending();
 }
 
-bool GlSpherePass::Reorder(BatchState& state, const RenderBatch& rb, const RenderFrame& frame) {
-    bool fresh = false;
+bool GlSpherePass::UpdateGroup(const RenderFrame& frame) {
+    std::vector<SphereGroupVisibility::Part> parts;
+    for (const RenderBatch& rb : frame.batches) {
+        auto it = index_.find(rb.id);
+        if (!rb.visible || it == index_.end()) continue;
+        const BatchState& b = batches_[it->second];
+        if (b.spheres.size() < kMinCulled) continue;
+        parts.push_back({b.id, b.shape, rb.localToWorld, &b.spheres});
+    }
+    return group_.Update(parts, culling_);
+}
+
+bool GlSpherePass::Reorder(BatchState& state, const RenderBatch& rb, const RenderFrame& frame, bool setsChanged) {
+    bool fresh = setsChanged;
     if (state.job && state.job->done.load(std::memory_order_acquire)) {
         if (state.job->seen.size() == state.spheres.size()) state.seenFrom = std::move(state.job->seen);
         state.job.reset();
@@ -213,8 +226,13 @@ bool GlSpherePass::Reorder(BatchState& state, const RenderBatch& rb, const Rende
     }
     glm::vec3 eye = glm::vec3(glm::inverse(rb.localToWorld) * glm::vec4(frame.cameraPosition, 1.0f));
     glm::vec3 centre(state.bound);
-    bool whole = !culling_ || state.seenFrom.empty() || !frame.hasCamera ||
-                 !sphere_visibility::CullingHolds(eye, state.bound);
+    // The group's sets when the part is in a finished group, else its own; each in its space.
+    const SphereGroupVisibility::Member* group = group_.Find(state.id);
+    if (group && group->seen.size() != state.spheres.size()) group = nullptr;
+    const auto& sets = group ? group->seen : state.seenFrom;
+    const glm::vec3 setsEye = group ? glm::vec3(group->groupFromLocal * glm::vec4(eye, 1.0f)) : eye;
+    bool whole = !culling_ || sets.empty() || !frame.hasCamera ||
+                 !sphere_visibility::CullingHolds(setsEye, group ? group_.bound() : state.bound);
     if (!fresh && whole && state.orderWhole) return false;
     if (!fresh && !whole && !state.orderWhole) {
         glm::vec3 was = state.orderEye - centre, now = eye - centre;
@@ -233,7 +251,10 @@ bool GlSpherePass::Reorder(BatchState& state, const RenderBatch& rb, const Rende
     for (size_t i = 0; i < n; ++i) {
         glm::vec3 towards = eye - glm::vec3(state.spheres[i]);
         float d = glm::length(towards);
-        if (!whole && !sphere_visibility::SeenFrom(state.seenFrom[i], towards / d)) continue;
+        if (!whole) {
+            glm::vec3 seenFrom = group ? glm::normalize(setsEye - group->centres[i]) : towards / d;
+            if (!sphere_visibility::SeenFrom(sets[i], seenFrom)) continue;
+        }
         visible.push_back(int32_t(i));
         distance.push_back(d);
         lo = std::min(lo, d);
@@ -435,12 +456,13 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
         state.seen = true;
         relayout |= Sync(state, rb, stats);
     }
+    const bool setsChanged = UpdateGroup(frame);
     for (const RenderBatch& rb : frame.batches) {
         auto it = index_.find(rb.id);
         if (it == index_.end() || !rb.visible) continue;
         BatchState& state = batches_[it->second];
         state.distance = glm::length(glm::vec3(rb.localToWorld * glm::vec4(glm::vec3(state.bound), 1.0f)) - frame.cameraPosition);
-        relayout |= Reorder(state, rb, frame);
+        relayout |= Reorder(state, rb, frame, setsChanged);
     }
     for (const auto& b : batches_) relayout |= !b.seen;
     if (relayout) Relayout(stats);

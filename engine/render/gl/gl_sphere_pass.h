@@ -12,6 +12,7 @@
 #include "engine/core/object_id.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sphere_group_visibility.h"
 #include "engine/render/sphere_visibility.h"
 
 namespace engine {
@@ -29,8 +30,10 @@ namespace engine {
 // past the part's own marbles (until it is done, the part is drawn whole). The buffers then
 // hold only the marbles that can be seen from the eye, nearest part first and each part front
 // to back, rebuilt when the eye has turned far enough around a part; from close by a part is
-// drawn whole. Software rasterisers shade vertices on the calling thread, so what is not sent
-// is the saving that counts there.
+// drawn whole. Parts that keep their places relative to each other are also found as one
+// group, so a part's marbles that only its neighbours cover drop out too. Software
+// rasterisers pay for every triangle sent, seen or not, so what is not sent is the saving
+// that counts there.
 class GlSpherePass {
 public:
     // How spheres reach the vertex shader. Both read the same buffers and draw in one call.
@@ -66,6 +69,7 @@ private:
     struct BatchState {
         ComponentId id;
         uint64_t version = 0;
+        uint64_t shape = 0;               // changes whenever `spheres` is made again
         std::vector<glm::vec4> geometry;  // what the enclosure test last saw
         std::vector<uint8_t> hidden;      // caller's flag or enclosed
         std::vector<int32_t> slot;        // instance -> index in `spheres`, -1 when not drawn
@@ -94,7 +98,9 @@ private:
     void Relayout(RenderStats& stats);
     void StartVisibility(BatchState& state);
     // Brings `order` up to this frame's eye; returns true when it changed.
-    bool Reorder(BatchState& state, const RenderBatch& rb, const RenderFrame& frame);
+    bool Reorder(BatchState& state, const RenderBatch& rb, const RenderFrame& frame, bool setsChanged);
+    // Brings the group of parts up to this frame; true when some part's sets changed.
+    bool UpdateGroup(const RenderFrame& frame);
     void UploadBatches(const RenderFrame& frame, RenderStats& stats);
     void UploadMaterials(const RenderFrame& frame, RenderStats& stats);
 
@@ -123,6 +129,8 @@ private:
     float digitAspect_ = 0;  // 0: no digits
 
     std::vector<BatchState> batches_;  // GPU layout order
+    SphereGroupVisibility group_;
+    uint64_t shapes_ = 0;
     std::unordered_map<ComponentId, size_t> index_;
     std::vector<glm::vec4> batchRows_;
     std::vector<glm::vec4> materialRows_;
