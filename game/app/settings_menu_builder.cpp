@@ -5,8 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/app/menu_animator.h"
 #include "game/app/setting_controller.h"
+#include "game/ui/text_sizes.h"
 #include "game/ui/ui_kit.h"
 
 namespace game {
@@ -18,6 +20,10 @@ using namespace uikit;
 constexpr float kButton = 140.0f;
 constexpr float kToggle = 132.0f;
 constexpr float kGap = 18.0f;
+// Each toggle's name under it, at the smallest text size; the widest name sets the column.
+constexpr float kLabel = 40.0f;
+constexpr float kColumn = 180.0f;
+constexpr float kRow = kToggle + kLabel + kGap;
 constexpr int kToggles = 6;
 // The toggle pictures show at their native size: 128-pixel art at about 90 canvas units.
 constexpr float kPicturePixelsPerUnit = 1.4f;
@@ -30,20 +36,20 @@ engine::Sprite Picture(engine::World& world, const std::string& name) {
 
 using Side = SettingsMenuLayout::Side;
 
-// The toggle's place in the menu, row by row from the side of the button (the top row when
-// the menu opens beside it).
-engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const std::string& name, int index,
-                           glm::vec4 color, const SettingsMenuLayout& layout) {
-    const float step = kToggle + kGap;
+// The toggle with its name under it, in its place in the menu: row by row from the side of
+// the button (the top row when the menu opens beside it).
+engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const std::string& name,
+                           const std::string& label, int index, glm::vec4 color, const SettingsMenuLayout& layout) {
     const int row = index / layout.columns, column = index % layout.columns;
-    const float x = (float(column) - float(layout.columns - 1) * 0.5f) * step;
-    const float y = kGap + float(row) * step;
+    const float x = (float(column) - float(layout.columns - 1) * 0.5f) * kColumn;
     const bool fromTop = layout.side != Side::Above;
-    engine::GameObject& go = Placed(world, &menu, name, {0.5f, fromTop ? 1.0f : 0.0f}, {x, fromTop ? -y : y},
-                                    {kToggle, kToggle});
+    const float y = fromTop ? -(kGap + float(row) * kRow) : kGap + kLabel + float(row) * kRow;
+    engine::GameObject& go = Placed(world, &menu, name, {0.5f, fromTop ? 1.0f : 0.0f}, {x, y}, {kToggle, kToggle});
     AddImage(go, "ButtonRound", color);
     engine::GameObject& icon = Placed(world, &go.transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 90});
     AddImage(icon, "", colors::kWhite).raycastTarget = false;
+    engine::GameObject& text = Placed(world, &go.transform(), "Label", {0.5f, 0.0f}, {0, -kLabel}, {kColumn, kLabel});
+    AddText(text, label, kSmallestTextSize, colors::kInk, engine::TextAnchor::MiddleCenter, true).raycastTarget = false;
     AddButton(go, nullptr);
     return go;
 }
@@ -52,7 +58,7 @@ engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const 
 engine::GameObject& MenuPanel(engine::World& world, engine::Transform& root, const SettingsMenuLayout& layout) {
     constexpr float kAway = 12.0f;
     const int rows = (kToggles + layout.columns - 1) / layout.columns;
-    const glm::vec2 size{float(layout.columns) * (kToggle + kGap) + kGap, float(rows) * (kToggle + kGap) + kGap};
+    const glm::vec2 size{float(layout.columns) * kColumn + kGap, float(rows) * kRow + kGap};
     glm::vec2 anchor{0.5f, 0.0f}, pivot{0.5f, 1.0f}, offset{0.0f, -kAway};
     if (layout.side == Side::Above) anchor = {0.5f, 1.0f}, pivot = {0.5f, 0.0f}, offset = {0.0f, kAway};
     if (layout.side == Side::Left) anchor = {0.0f, 0.5f}, pivot = {1.0f, 0.5f}, offset = {-kAway, 0.0f};
@@ -74,12 +80,15 @@ SettingController& BuildSettingsMenu(engine::World& world, engine::Transform& pa
     root.SetActive(false);
 
     engine::GameObject& menu = MenuPanel(world, root.transform(), layout);
-    engine::GameObject& music = Toggle(world, menu.transform(), "BtnMussic", 0, colors::kPurple, layout);
-    engine::GameObject& sound = Toggle(world, menu.transform(), "BtnSound", 1, colors::kTeal, layout);
-    engine::GameObject& haptic = Toggle(world, menu.transform(), "BtnHaptic", 2, colors::kPink, layout);
-    engine::GameObject& forgiving = Toggle(world, menu.transform(), "BtnForgivingTaps", 3, colors::kHeader, layout);
-    engine::GameObject& findRest = Toggle(world, menu.transform(), "BtnFindRest", 4, colors::kOrange, layout);
-    engine::GameObject& numbers = Toggle(world, menu.transform(), "BtnColourNumbers", 5, colors::kPurple, layout);
+    const auto toggle = [&](const char* name, const char* label, int index, glm::vec4 color) -> engine::GameObject& {
+        return Toggle(world, menu.transform(), name, label, index, color, layout);
+    };
+    engine::GameObject& music = toggle("BtnMussic", "Music", 0, colors::kPurple);
+    engine::GameObject& sound = toggle("BtnSound", "Sound", 1, colors::kTeal);
+    engine::GameObject& haptic = toggle("BtnHaptic", "Vibrate", 2, colors::kPink);
+    engine::GameObject& forgiving = toggle("BtnForgivingTaps", "Easy tap", 3, colors::kHeader);
+    engine::GameObject& findRest = toggle("BtnFindRest", "Auto hint", 4, colors::kOrange);
+    engine::GameObject& numbers = toggle("BtnColourNumbers", "Numbers", 5, colors::kPurple);
 
     engine::GameObject& button = IconButton(world, &root.transform(), "BtnSetting", "settings", colors::kHeader,
                                             {0.5f, 0.5f}, {0, 0}, kButton, nullptr);

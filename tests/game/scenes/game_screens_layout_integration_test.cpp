@@ -1,7 +1,7 @@
 // Where the screens put their controls, at the reference 1080x1920 screen: nothing in a
 // header covers another control, everything lies on the screen, an open settings menu stays
-// clear of the bucket tray and each of its toggles takes its own tap, and a locked tile's
-// name and price both show whole; the undo toast covers no control of play.
+// clear of the bucket tray and each of its toggles takes its own tap and shows its name, a
+// locked tile's name and price both show whole, and the undo toast covers no control of play.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tap_reach.h"
+#include "engine/ui/text.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/selection/process_controller.h"
 #include "game/ui/popup_ui_game_play.h"
@@ -166,13 +167,28 @@ TEST_P(OpenSettingsMenu, LiesOnTheScreenClearOfTheTrayAndEveryToggleTakesItsTap)
         }
     }
     EXPECT_FALSE(panel.Overlaps(BoxOf(*scene, menu + "/BtnSetting"))) << "the menu hides its own button";
+    std::vector<std::pair<std::string, Box>> placed;
     for (const std::string& toggle : kToggles) {
         const std::string path = menu + "/Menu/" + toggle;
         const Box b = BoxOf(*scene, path);
-        EXPECT_TRUE(b.lo.x >= panel.lo.x && b.hi.x <= panel.hi.x && b.lo.y >= panel.lo.y && b.hi.y <= panel.hi.y)
-            << toggle << " " << b << " sticks out of the menu " << panel;
         EXPECT_EQ(engine::ClickTakerAt(scene->world, (b.lo + b.hi) * 0.5f), scene->Find(path))
             << toggle << " does not take a tap at its centre";
+        // Its name under it, whole.
+        const Box label = BoxOf(*scene, path + "/Label");
+        const auto* text = scene->Find(path + "/Label")->GetComponent<engine::Text>();
+        ASSERT_TRUE(text);
+        EXPECT_FALSE(text->text().empty()) << toggle;
+        EXPECT_LE(label.hi.y, b.lo.y + 0.5f) << toggle << "'s name is not under it";
+        EXPECT_LE(text->PreferredSize(scene->world).x, label.hi.x - label.lo.x) << toggle << "'s name is cut";
+        placed.emplace_back(toggle, b);
+        placed.emplace_back(toggle + " name", label);
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, b] = placed[i];
+        EXPECT_TRUE(b.lo.x >= panel.lo.x && b.hi.x <= panel.hi.x && b.lo.y >= panel.lo.y && b.hi.y <= panel.hi.y)
+            << name << " " << b << " sticks out of the menu " << panel;
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(b.Overlaps(placed[j].second)) << name << " covers " << placed[j].first;
     }
 }
 
