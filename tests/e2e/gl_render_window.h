@@ -3,8 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,18 @@ protected:
             WritePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", image);
         }
         return image;
+    }
+
+    // A worker thread finds which marbles a part shows; the frame after it is done re-sends the
+    // part's marbles. Waits for it and draws that frame, so what a test measures next does not
+    // depend on when the worker happened to finish.
+    void DrawOnceVisibilityIsKnown() {
+        GlSpherePass& pass = dynamic_cast<GlRenderer&>(g_platform->renderer()).spherePass();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (pass.VisibilityPending() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(pass.VisibilityPending());
+        Draw();
     }
 
     Rgb PixelAtWorld(glm::vec3 p) {

@@ -41,6 +41,14 @@ TEST_F(GlRenderTest, SpheresOfDifferentBatchesShareOneDrawCallAndOneDepthTest) {
 }
 
 TEST_F(GlRenderTest, EnclosedMarblesAreNeverSent) {
+    // The count is the enclosure test's alone: the eye's culling, whose worker may or may not
+    // be done by the time the frame is drawn, stays off here.
+    GlSpherePass& pass = dynamic_cast<GlRenderer&>(g_platform->renderer()).spherePass();
+    pass.SetCulling(false);
+    struct CullingBackOn {
+        GlSpherePass& pass;
+        ~CullingBackOn() { pass.SetCulling(true); }
+    } restore{pass};
     std::vector<SphereInstance> cube;
     for (int z = 0; z < 9; ++z)
         for (int y = 0; y < 9; ++y)
@@ -57,7 +65,8 @@ TEST_F(GlRenderTest, ALookChangeRewritesOnlyThatMarble) {
     auto& b = AddBatch(shell);
     Draw();
     int64_t firstUpload = stats().bytesUploaded;
-    ASSERT_GT(firstUpload, int64_t(shell.size()) * 16);
+    ASSERT_GT(firstUpload, int64_t(stats().spheresDrawn) * 16);
+    DrawOnceVisibilityIsKnown();
     // The marble nearest the camera, in the middle of the picture.
     int front = 0;
     for (int i = 0; i < b.count(); ++i) {

@@ -39,6 +39,14 @@ protected:
         probe = &world.CreateObject("probe").AddComponent<AppEventProbe>();
         world.Tick(0.0);
     }
+    // The platform is shared by all tests and remembers held buttons and fingers: what a test
+    // left pressed is let go (as when the window loses focus), so the next one's first press
+    // counts whatever the order.
+    void TearDown() override {
+        PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+        PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        Deliver();
+    }
     void Deliver() {
         g_platform->PollEvents(world, 0.0);
         world.Tick(1.0 / 60.0);
