@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/camera.h"
 #include "engine/tween/tweens.h"
 
 namespace {
@@ -76,5 +77,59 @@ void BM_FrameWithTweensAndRoutines(benchmark::State& state) {
     state.counters["routines"] = routines;
 }
 BENCHMARK(BM_FrameWithTweensAndRoutines)->Args({1000, 1000})->Args({0, 1000})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+
+// The per-frame camera lookups of the loops (every camera, to size them; the main one) in a
+// scene of `objects` objects with one camera: in a scene that stays as it is, and in one where
+// a component comes and goes before each lookup, which makes the lookup walk every object as
+// it did before the lists per type were kept. The change alone is the third figure, so the
+// walk costs (AfterAChange - ChangeAlone).
+class Marker : public engine::Component {};
+
+void BuildScene(engine::World& world, int objects) {
+    engine::GameObject& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+    for (int i = 1; i < objects; ++i) world.CreateObject("object").AddComponent<Marker>();
+}
+
+void LookUpCameras(engine::World& world) {
+    for (engine::Camera* c : world.FindObjectsOfType<engine::Camera>(true)) benchmark::DoNotOptimize(c);
+    benchmark::DoNotOptimize(engine::Camera::main());
+}
+
+void ComeAndGo(engine::GameObject& holder) {
+    auto& m = holder.AddComponent<Marker>();
+    holder.world().Destroy(m);
+    holder.world().Tick(0);  // the destroy lands at the end of the frame
+}
+
+void BM_CameraLookupsInASteadyScene(benchmark::State& state) {
+    engine::World world;
+    BuildScene(world, int(state.range(0)));
+    for (auto _ : state) LookUpCameras(world);
+    state.counters["objects"] = double(state.range(0));
+}
+BENCHMARK(BM_CameraLookupsInASteadyScene)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
+
+void BM_CameraLookupsAfterAChange(benchmark::State& state) {
+    engine::World world;
+    BuildScene(world, int(state.range(0)));
+    engine::GameObject& holder = world.CreateObject("holder");
+    for (auto _ : state) {
+        ComeAndGo(holder);
+        LookUpCameras(world);
+    }
+    state.counters["objects"] = double(state.range(0));
+}
+BENCHMARK(BM_CameraLookupsAfterAChange)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
+
+void BM_ChangeAlone(benchmark::State& state) {
+    engine::World world;
+    BuildScene(world, int(state.range(0)));
+    engine::GameObject& holder = world.CreateObject("holder");
+    for (auto _ : state) ComeAndGo(holder);
+    state.counters["objects"] = double(state.range(0));
+}
+BENCHMARK(BM_ChangeAlone)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -65,6 +65,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     ref.owner_ = this;
     ref.id_ = world_.RegisterComponent(ref);
     components_.push_back(std::move(c));
+    world_.NoteStructureChanged();
     if (activeInHierarchy() && !pendingDestroy_) {
         ref.awoken_ = true;
         ref.Awake();

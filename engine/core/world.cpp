@@ -50,6 +50,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     GameObject& go = *slot.object;
     go.sceneIndex_ = buildingScene_ >= 0 ? buildingScene_ : activeScene_;
     creationOrder_.push_back(index);
+    NoteStructureChanged();
     if (parent) go.transform().SetParent(parent, false);
     return go;
 }
@@ -108,6 +109,7 @@ ComponentId World::RegisterComponent(Component& c) {
         components_.emplace_back();
     }
     components_[index].component = &c;
+    NoteStructureChanged();
     return ComponentId{index, components_[index].generation};
 }
 
@@ -117,6 +119,7 @@ void World::UnregisterComponent(Component& c) {
     ComponentSlot& slot = components_[id.index];
     if (slot.generation != id.generation) return;
     slot.component = nullptr;
+    NoteStructureChanged();
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     freeComponents_.push_back(id.index);
@@ -148,6 +151,7 @@ void World::Destroy(GameObject& object) {
         for (Transform* child : go.transform().children()) mark(child->gameObject());
     };
     mark(object);
+    NoteStructureChanged();
     pendingDestroy_.push_back(object.id());
 }
 
@@ -166,6 +170,7 @@ void World::DestroyComponentNow(Component& c) {
         c.OnDisable();
     }
     c.destroyed_ = true;
+    NoteStructureChanged();
     routines_.StopAll(c.id_);
     delayedCalls_.CancelAll(c.id_);
     if (c.awoken_) c.OnDestroy();
@@ -182,6 +187,7 @@ void World::DestroyNow(GameObject& object) {
         for (Transform* child : go.transform().children()) collect(child->gameObject());
     };
     collect(object);
+    NoteStructureChanged();
 
     for (ObjectId id : subtree) {
         if (GameObject* go = Resolve(id)) {
@@ -215,6 +221,7 @@ void World::DestroyNow(GameObject& object) {
         freeObjects_.push_back(it->index);
         std::erase(creationOrder_, it->index);
     }
+    NoteStructureChanged();
 }
 
 void World::FlushDestroyed() {
@@ -227,6 +234,7 @@ void World::FlushDestroyed() {
                 GameObject& owner = *c->owner_;
                 DestroyComponentNow(*c);
                 std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+                NoteStructureChanged();
             }
         }
         auto objs = std::move(pendingDestroy_);

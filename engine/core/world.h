@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -67,23 +68,23 @@ public:
     GameObject* FindByPath(std::string_view path) const;
     size_t ObjectCount() const;
 
+    // Both look through a list per type that is kept until objects or components come or go
+    // (per-frame callers such as camera lookups then walk a few entries, not every object).
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto* go : LiveObjects()) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            if (auto* t = go->GetComponent<T>()) return t;
-        }
+        for (const TypedEntry& e : OfType<T>())
+            if (includeInactive || e.owner->activeInHierarchy()) return static_cast<T*>(e.typed);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto* go : LiveObjects()) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (T* t : go->GetComponents<T>()) out.push_back(t);
-        }
+        for (const TypedEntry& e : OfType<T>())
+            if (includeInactive || e.owner->activeInHierarchy()) out.push_back(static_cast<T*>(e.typed));
         return out;
     }
+    // Grows whenever objects or components are created, marked for destroy or destroyed.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // --- scenes
     void RegisterScene(int buildIndex, SceneBuilder builder);
@@ -154,6 +155,28 @@ private:
     };
 
     std::vector<GameObject*> LiveObjects() const;
+    // A live component of a type the list was made for; `typed` is it as that type.
+    struct TypedEntry {
+        GameObject* owner;
+        void* typed;
+    };
+    struct TypedList {
+        uint64_t version = 0;
+        std::vector<TypedEntry> entries;
+    };
+    // Every live component of type T (active or not), in object creation order.
+    template <typename T>
+    const std::vector<TypedEntry>& OfType() const {
+        TypedList& list = typedLists_[std::type_index(typeid(T))];
+        if (list.version != structureVersion_) {
+            list.entries.clear();
+            for (GameObject* go : LiveObjects())
+                for (T* t : go->GetComponents<T>()) list.entries.push_back({go, t});
+            list.version = structureVersion_;
+        }
+        return list.entries;
+    }
+    void NoteStructureChanged() { ++structureVersion_; }
     ComponentId RegisterComponent(Component& c);
     void UnregisterComponent(Component& c);
     void QueueStart(Component& c);
@@ -180,6 +203,9 @@ private:
     std::vector<ComponentId> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
     std::vector<ComponentId> pendingComponentDestroy_;
+
+    uint64_t structureVersion_ = 1;
+    mutable std::unordered_map<std::type_index, TypedList> typedLists_;
 
     std::map<int, SceneBuilder> scenes_;
     int activeScene_ = -1;
