@@ -80,17 +80,21 @@ void FrameStats::Record(double ownMs, double renderMs, bool drew) {
     own_.Add(ownMs);
     render_.Add(renderMs);
     if (drew) ++drawn_;
-    // The ten slowest stay sorted, slowest first; a frame faster than all of them costs one compare.
-    if (worstCount_ < kWorstKept || current_.totalMs > worst_[size_t(worstCount_ - 1)].totalMs) {
-        int at = std::min(worstCount_, kWorstKept - 1);
-        while (at > 0 && worst_[size_t(at - 1)].totalMs < current_.totalMs) {
-            worst_[size_t(at)] = worst_[size_t(at - 1)];
-            --at;
-        }
-        worst_[size_t(at)] = current_;
-        worstCount_ = std::min(worstCount_ + 1, kWorstKept);
-    }
+    KeepLargest(worst_, worstCount_, current_, &Frame::totalMs);
+    KeepLargest(worstOwn_, worstOwnCount_, current_, &Frame::ownMs);
     current_.workCount = 0;
+}
+
+void FrameStats::KeepLargest(std::array<Frame, kWorstKept>& kept, int& count, const Frame& frame, double Frame::*key) {
+    // Kept sorted, largest first; a frame below all of them costs one compare.
+    if (count == kWorstKept && !(frame.*key > kept[size_t(count - 1)].*key)) return;
+    int at = std::min(count, kWorstKept - 1);
+    while (at > 0 && kept[size_t(at - 1)].*key < frame.*key) {
+        kept[size_t(at)] = kept[size_t(at - 1)];
+        --at;
+    }
+    kept[size_t(at)] = frame;
+    count = std::min(count + 1, kWorstKept);
 }
 
 FrameStats::Summary FrameStats::Summarise() const {
@@ -104,9 +108,10 @@ FrameStats::Summary FrameStats::Summarise() const {
     s.own = spread(own_);
     s.render = spread(render_);
     s.worst.assign(worst_.begin(), worst_.begin() + worstCount_);
-    for (Frame& f : s.worst) {
-        std::sort(f.work.begin(), f.work.begin() + f.workCount, [](const Work& a, const Work& b) { return a.ms > b.ms; });
-    }
+    s.worstOwn.assign(worstOwn_.begin(), worstOwn_.begin() + worstOwnCount_);
+    for (std::vector<Frame>* list : {&s.worst, &s.worstOwn})
+        for (Frame& f : *list)
+            std::sort(f.work.begin(), f.work.begin() + f.workCount, [](const Work& a, const Work& b) { return a.ms > b.ms; });
     return s;
 }
 
@@ -119,18 +124,22 @@ std::string FormatFrameStats(const FrameStats::Summary& s) {
     out += line("frame", s.total);
     out += line("own", s.own);
     out += line("render", s.render);
-    if (!s.worst.empty()) out += "  slowest frames:\n";
-    for (const FrameStats::Frame& f : s.worst) {
-        out += fmt::format("    #{:<7} {:.2f} ms (own {:.2f}, render {:.2f})", f.index, f.totalMs, f.ownMs, f.renderMs);
-        // Work that cost next to nothing (the layout of an unchanged screen) only adds noise here.
-        const char* sep = ":";
-        for (int i = 0; i < f.workCount; ++i) {
-            if (f.work[size_t(i)].ms < 0.05) continue;
-            out += fmt::format("{} {} {:.1f} ms", sep, f.work[size_t(i)].label, f.work[size_t(i)].ms);
-            sep = ",";
+    auto frames = [&out](const char* title, const std::vector<FrameStats::Frame>& list) {
+        if (!list.empty()) out += fmt::format("  {}:\n", title);
+        for (const FrameStats::Frame& f : list) {
+            out += fmt::format("    #{:<7} {:.2f} ms (own {:.2f}, render {:.2f})", f.index, f.totalMs, f.ownMs, f.renderMs);
+            // Work that cost next to nothing (the layout of an unchanged screen) only adds noise here.
+            const char* sep = ":";
+            for (int i = 0; i < f.workCount; ++i) {
+                if (f.work[size_t(i)].ms < 0.05) continue;
+                out += fmt::format("{} {} {:.1f} ms", sep, f.work[size_t(i)].label, f.work[size_t(i)].ms);
+                sep = ",";
+            }
+            out += "\n";
         }
-        out += "\n";
-    }
+    };
+    frames("slowest frames", s.worst);
+    frames("most own work", s.worstOwn);
     return out;
 }
 

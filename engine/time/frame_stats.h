@@ -31,7 +31,8 @@ private:
 
 // Frame statistics: how long each frame took, split into the app's own work (world update,
 // layout, store writes, frame gathering) and the renderer's (draw and present), and the ten
-// slowest frames with the labelled work that ran in them. Cheap enough to stay on: a frame
+// slowest frames with the labelled work that ran in them, and the ten with the most own work
+// (in a window the renderer's time hides the app's own spikes from the first list). Cheap enough to stay on: a frame
 // costs a few hundred nanoseconds. Loops call Record once per frame; anything slow that
 // might run within a frame opens a Span so the worst frames can say what they did.
 class FrameStats : public Subsystem {
@@ -57,6 +58,7 @@ public:
         int64_t drawn = 0;  // frames the renderer drew (the rest showed an unchanged picture)
         Distribution total, own, render;
         std::vector<Frame> worst;  // slowest first
+        std::vector<Frame> worstOwn;  // most own work first
     };
 
     // Times a piece of labelled work; the label must outlive the stats (a string literal).
@@ -84,11 +86,16 @@ public:
     int64_t frames() const { return total_.count(); }
 
 private:
+    // Keeps `frame` among the kWorstKept largest by `key`, largest first.
+    static void KeepLargest(std::array<Frame, kWorstKept>& kept, int& count, const Frame& frame, double Frame::*key);
+
     FrameTimeHistogram total_, own_, render_;
     int64_t drawn_ = 0;
     Frame current_;
     std::array<Frame, kWorstKept> worst_{};
     int worstCount_ = 0;
+    std::array<Frame, kWorstKept> worstOwn_{};
+    int worstOwnCount_ = 0;
 };
 
 // The summary as lines of text for the console: counts, percentiles, the slowest frames.

@@ -17,14 +17,18 @@ nlohmann::ordered_json FrameStatsToJson(const FrameStats::Summary& s) {
     out["frameMs"] = Spread(s.total);
     out["ownMs"] = Spread(s.own);
     out["renderMs"] = Spread(s.render);
-    nlohmann::ordered_json slowest = nlohmann::ordered_json::array();
-    for (const FrameStats::Frame& f : s.worst) {
-        nlohmann::ordered_json work = nlohmann::ordered_json::object();
-        for (int i = 0; i < f.workCount; ++i) work[f.work[size_t(i)].label] = f.work[size_t(i)].ms;
-        slowest.push_back({{"frame", f.index}, {"ms", f.totalMs}, {"ownMs", f.ownMs}, {"renderMs", f.renderMs},
-                           {"work", std::move(work)}});
-    }
-    out["slowest"] = std::move(slowest);
+    auto frames = [](const std::vector<FrameStats::Frame>& list) {
+        nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+        for (const FrameStats::Frame& f : list) {
+            nlohmann::ordered_json work = nlohmann::ordered_json::object();
+            for (int i = 0; i < f.workCount; ++i) work[f.work[size_t(i)].label] = f.work[size_t(i)].ms;
+            frames.push_back({{"frame", f.index}, {"ms", f.totalMs}, {"ownMs", f.ownMs}, {"renderMs", f.renderMs},
+                              {"work", std::move(work)}});
+        }
+        return frames;
+    };
+    out["slowest"] = frames(s.worst);
+    out["mostOwnWork"] = frames(s.worstOwn);
     return out;
 }
 

@@ -48,9 +48,9 @@ void LastGoodRecord::Offer(const engine::SaveStore& store, const DataCatergory& 
     const int done = CountDone(record);
     const bool due = file != lastFile_ || now - lastWrite_ >= kInterval || done > doneAtLastWrite_;
     if (!due) return;
+    std::string written = (text.empty() ? ToJson(record).dump() : std::string(text)) + "\n";
     std::string why;
-    const std::string written = text.empty() ? ToJson(record).dump() : std::string(text);
-    if (!engine::WriteFileReplacing(file, written + "\n", &why)) {
+    if (!writer_.Write(file, written) && !engine::WriteFileReplacing(file, written, &why)) {
         engine::Log().warn("progress record: the spare copy was not written: {}", why);
         return;
     }
@@ -60,6 +60,7 @@ void LastGoodRecord::Offer(const engine::SaveStore& store, const DataCatergory& 
 }
 
 std::optional<LastGoodRecord::Copy> LastGoodRecord::Read(const engine::SaveStore& store) {
+    if (store.world().Has<LastGoodRecord>()) store.world().Get<LastGoodRecord>().Flush();
     const std::filesystem::path file = FileFor(store);
     std::string text, why;
     if (file.empty() || !engine::ReadSmallFile(file, kMaxCopyBytes, text, &why)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/subsystem.h"
+#include "engine/store/background_file_writer.h"
 #include "engine/store/save_store.h"
 #include "game/data/data_records.h"
 
@@ -34,7 +35,13 @@ public:
     static std::optional<Copy> Read(const engine::SaveStore& store);
     static std::filesystem::path FileFor(const engine::SaveStore& store);
 
+    // Waits until the copy handed over last is on disk (Read does so first).
+    void Flush() { writer_.Flush(); }
+
 private:
+    // The copy goes to disk on a thread of its own: the frame that writes the record never
+    // waits for it.
+    engine::store::BackgroundFileWriter writer_{"progress record: the spare copy"};
     int64_t lastWrite_ = INT64_MIN;
     int doneAtLastWrite_ = -1;
     std::filesystem::path lastFile_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/time/frame_stats.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
 #include "game/data/last_good_record.h"
@@ -42,7 +43,7 @@ const DataModel* ProgressRecord::OpenModel(TypeCatergory catergory, TypeModel mo
     openParts_ = std::move(partsInOrder);
     if (FillPartEntriesIfEmpty(*data, openParts_)) {
         Changed();
-        WriteNow();
+        Write(/*wait=*/false);
     }
     return data;
 }
@@ -168,6 +169,7 @@ double ProgressRecord::retryInterval() const {
 }
 
 void ProgressRecord::Write(bool wait) {
+    engine::FrameStats::Span span(world(), "record write");
     lastWrite_ = world().clock().unscaledTime();
     ++writes_;
     dirty_ = false;

@@ -23,9 +23,11 @@ namespace game {
 // loads the record (or builds a fresh one), keeps it in memory, applies what the game does to
 // progress, and is the only code that writes it to the save store. Changes made while
 // colouring are written at most every kWriteInterval seconds of real time, by a writer thread
-// so that the frame never waits for the disk; a finished part, a won, reset or newly opened
-// model are written at once and on disk when the call returns, and so is anything pending
-// when WriteNow is called (focus lost, pause, quit, session left).
+// so that the frame never waits for the disk; a finished part, a won or reset model are written
+// at once and on disk when the call returns, and so is anything pending when WriteNow is called
+// (focus lost, pause, quit, session left). A newly opened model's part entries are handed to
+// the writer at once without waiting for the disk: every opening fills them again, so a write
+// cut short loses nothing, and the frame that opens the model does not wait.
 class ProgressRecord : public engine::Subsystem {
 public:
     static constexpr double kWriteInterval = 2.0;
@@ -79,6 +81,9 @@ public:
     // Waits for a write in progress to be on disk (before reading the stored record).
     void Flush();
     bool dirty() const { return dirty_; }
+    // A write was handed to the writer and its outcome is not known yet (Flush or the next
+    // PostUpdate learns it).
+    bool writeInFlight() const { return awaiting_; }
     int writes() const { return writes_; }
     // Real time of the last write (very negative before the first).
     double lastWriteTime() const { return lastWrite_; }

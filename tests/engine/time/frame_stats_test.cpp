@@ -97,6 +97,37 @@ TEST_F(FrameStatsTest, TheTenSlowestFramesAreListedSlowestFirstWithTheirWork) {
     EXPECT_NE(text.find("model open 8.0 ms"), std::string::npos) << text;
 }
 
+TEST_F(FrameStatsTest, FramesWithTheMostOwnWorkAreListedApartFromTheSlowest) {
+    // Ten frames the renderer made slow, and two where the app's own work was long but the
+    // frame as a whole was not among the slowest.
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100) stats.AddWork("model open", 8.5);
+        const double own = i == 100 ? 9.0 : i == 150 ? 6.0 : 0.3 + double(i % 7) * 0.01;
+        const double render = i >= 10 && i < 20 ? 50.0 : 1.0;
+        stats.Record(own, render, true);
+    }
+    FrameStats::Summary s = stats.Summarise();
+    for (const FrameStats::Frame& f : s.worst) EXPECT_TRUE(f.index >= 10 && f.index < 20) << f.index;
+    ASSERT_EQ(s.worstOwn.size(), size_t(FrameStats::kWorstKept));
+    EXPECT_EQ(s.worstOwn[0].index, 100);
+    ASSERT_EQ(s.worstOwn[0].workCount, 1);
+    EXPECT_STREQ(s.worstOwn[0].work[0].label, "model open");
+    EXPECT_EQ(s.worstOwn[1].index, 150);
+    for (size_t i = 1; i < s.worstOwn.size(); ++i) EXPECT_GE(s.worstOwn[i - 1].ownMs, s.worstOwn[i].ownMs);
+    EXPECT_NEAR(s.worstOwn[2].ownMs, 0.36, 1e-9);
+
+    const std::string text = FormatFrameStats(s);
+    const size_t own = text.find("most own work:");
+    ASSERT_NE(own, std::string::npos) << text;
+    EXPECT_GT(own, text.find("slowest frames:"));
+    EXPECT_NE(text.find("#100", own), std::string::npos) << text;
+    EXPECT_NE(text.find("model open 8.5 ms", own), std::string::npos) << text;
+    auto j = FrameStatsToJson(s);
+    ASSERT_EQ(j["mostOwnWork"].size(), size_t(FrameStats::kWorstKept));
+    EXPECT_EQ(j["mostOwnWork"][0]["frame"], 100);
+    EXPECT_DOUBLE_EQ(j["mostOwnWork"][0]["work"]["model open"].get<double>(), 8.5);
+}
+
 TEST_F(FrameStatsTest, WorkOfOneLabelAddsUpAndTheLargestStayWhenFull) {
     stats.AddWork("layout", 0.5);
     stats.AddWork("layout", 0.25);

@@ -96,14 +96,18 @@ TEST_F(ProgressRecordTest, TheListedMomentsWriteAtOnce) {
         records().MarbleColoured(TP::Part_1, 2);
         c.act(records());
         EXPECT_FALSE(records().dirty()) << c.what;
+        EXPECT_FALSE(records().writeInFlight()) << c.what << ": on disk when the call returns";
         EXPECT_TRUE(c.stored(Stored())) << c.what;
     }
 }
 
-TEST_F(ProgressRecordTest, FirstOpeningFillsThePartEntriesAndWritesThem) {
+TEST_F(ProgressRecordTest, FirstOpeningFillsThePartEntriesAndWritesThemWithoutWaitingForTheDisk) {
     EXPECT_TRUE(Stored().DataPartTheModel.empty());
     OpenCar();
+    EXPECT_TRUE(records().writeInFlight()) << "the opening does not wait for the disk";
+    EXPECT_FALSE(records().dirty()) << "yet nothing is left pending";
     EXPECT_EQ(Stored().DataPartTheModel.size(), 2u);
+    EXPECT_FALSE(records().writeInFlight());
     EXPECT_EQ(records().openModel(), TM::Car);
     const int writes = records().writes();
     OpenCar();  // entries there: nothing to write
