@@ -144,7 +144,15 @@ bool ProgressRecord::Unlock(TypeCatergory catergory, TypeModel model, const Paid
 }
 
 void ProgressRecord::WriteNow() {
-    if (dirty_) Write(/*wait=*/true);
+    if (dirty_) {
+        Write(/*wait=*/true);
+    } else if (awaiting_) {
+        Flush();  // a write handed over without waiting (a model opened, a session left)
+    }
+}
+
+void ProgressRecord::WriteSoon() {
+    if (dirty_) Write(/*wait=*/false);
 }
 
 void ProgressRecord::Flush() {

@@ -76,8 +76,12 @@ public:
     // part's coloured ids, written at once. Returns the restored record.
     const DataModel* RestoreModel(const DataModel& before);
 
-    // Writes the record if anything changed since the last write; on disk when it returns.
+    // Writes the record if anything changed since the last write; on disk when it returns,
+    // with any write handed over before.
     void WriteNow();
+    // The same, handed to the writer without waiting for the disk: for moments the game goes
+    // on after (the session left); a pause, focus loss or quit that follows waits for it.
+    void WriteSoon();
     // Waits for a write in progress to be on disk (before reading the stored record).
     void Flush();
     bool dirty() const { return dirty_; }

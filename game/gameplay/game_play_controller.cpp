@@ -86,7 +86,8 @@ void GamePlayController::Update() {
 
 void GamePlayController::OnDisable() {
     falling_.DropAll();
-    SaveDataUser();
+    // Leaving the session: the catalogue comes up at once, the disk catches up on its own.
+    records().WriteSoon();
     if (world().Resolve(tut_Button_Autofill) && !IsObjectActive(tut_Button_Autofill)) {
         SetObjectActive(BtnAutoFillTestOff, false);
         if (auto* on = BtnAutoFillTestOn.Get()) on->gameObject().SetActive(false);

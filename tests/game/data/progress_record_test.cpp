@@ -115,6 +115,21 @@ TEST_F(ProgressRecordTest, FirstOpeningFillsThePartEntriesAndWritesThemWithoutWa
     EXPECT_FALSE(records().OpenModel(TC::Vehicle, TM::Minions, {TP::Part_1})) << "not in the category";
 }
 
+TEST_F(ProgressRecordTest, WritingSoonHandsTheChangeOverWithoutWaitingAndAWaitingWriteCoversIt) {
+    OpenCar();
+    records().Flush();
+    records().MarbleColoured(TP::Part_1, 3);
+    records().WriteSoon();
+    EXPECT_FALSE(records().dirty());
+    EXPECT_TRUE(records().writeInFlight()) << "handed over, not waited for";
+    records().WriteNow();  // nothing new, yet it waits for what is in flight (a pause after)
+    EXPECT_FALSE(records().writeInFlight());
+    EXPECT_EQ(StoredIds(TP::Part_1), (std::vector<int>{3}));
+    const int writes = records().writes();
+    records().WriteSoon();  // nothing changed: nothing written
+    EXPECT_EQ(records().writes(), writes);
+}
+
 TEST_F(ProgressRecordTest, ColouringTheFirstPartMakesTheModelPlayedAndRepeatsAreNoNews) {
     OpenCar();
     records().MarbleColoured(TP::Part_2, 3);
