@@ -37,7 +37,7 @@ engine::Sprite Picture(engine::World& world, const std::string& name) {
 using Side = SettingsMenuLayout::Side;
 
 // The toggle with its name under it, in its place in the menu: row by row from the side of
-// the button (the top row when the menu opens beside it).
+// the button (the top row unless the menu opens above it).
 engine::GameObject& Toggle(engine::World& world, engine::Transform& menu, const std::string& name,
                            const std::string& label, int index, glm::vec4 color, const SettingsMenuLayout& layout) {
     const int row = index / layout.columns, column = index % layout.columns;
@@ -61,7 +61,7 @@ engine::GameObject& MenuPanel(engine::World& world, engine::Transform& root, con
     const glm::vec2 size{float(layout.columns) * kColumn + kGap, float(rows) * kRow + kGap};
     glm::vec2 anchor{0.5f, 0.0f}, pivot{0.5f, 1.0f}, offset{0.0f, -kAway};
     if (layout.side == Side::Above) anchor = {0.5f, 1.0f}, pivot = {0.5f, 0.0f}, offset = {0.0f, kAway};
-    if (layout.side == Side::Left) anchor = {0.0f, 0.5f}, pivot = {1.0f, 0.5f}, offset = {-kAway, 0.0f};
+    if (layout.side == Side::BelowRightwards) anchor = {0.0f, 0.0f}, pivot = {0.0f, 1.0f};
     engine::GameObject& menu = Placed(world, &root, "Menu", anchor, offset, size);
     auto& rt = engine::RectTransform::Of(menu);
     rt.SetPivot(pivot);

@@ -14,7 +14,9 @@ class SettingController;
 
 // Where the menu of toggles opens, next to its button.
 struct SettingsMenuLayout {
-    enum class Side { Below, Above, Left };
+    // BelowRightwards: under the button, its left edge in line with the button's, for a
+    // button near the left edge of the screen.
+    enum class Side { Below, Above, BelowRightwards };
     Side side = Side::Below;
     int columns = 1;  // toggles side by side, filled row by row from the button's side
 };

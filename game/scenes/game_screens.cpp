@@ -44,7 +44,7 @@ engine::Transform* TransformOf(engine::World& world, engine::ObjectId id) {
 }
 
 // The settings menu on the category screen (header, left), on the model list (header,
-// right) and over play (at the foot of the right-hand column of buttons, opening beside it).
+// right) and over play (under the back button, opening under it).
 // Each is built last in its screen, so the open menu lies over everything else there.
 // Gives the menu over play.
 SettingController* AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, PopupChooseModelController& home) {
@@ -58,10 +58,13 @@ SettingController* AddSettingsMenus(engine::World& world, PopupUIGamePlay& hud, 
     }
     SettingController* overPlay = nullptr;
     if (engine::Transform* play = TransformOf(world, hud.GroupUIPlay)) {
-        // Beside the button, three to a row: a column of six would reach over the bucket tray.
-        const SettingsMenuLayout beside{.side = SettingsMenuLayout::Side::Left, .columns = 3};
-        // Centred on the column above it, whose buttons are a little larger.
-        overPlay = &BuildSettingsMenu(world, *play, topRight, {-45, -945}, beside);
+        // Under the back button, one step of the right-hand column's pitch down: at the foot of
+        // that column it narrowed the band where a wide part can be framed across the screen.
+        // Under it, three to a row, clear of the balance and the bar above: a column of six
+        // would reach over the bucket tray.
+        const SettingsMenuLayout under{.side = SettingsMenuLayout::Side::BelowRightwards, .columns = 3};
+        // Centred on the back button, which is a little larger.
+        overPlay = &BuildSettingsMenu(world, *play, topLeft, {45, -225}, under);
         hud.SettingController = overPlay;
     }
     return overPlay;

@@ -7,14 +7,21 @@ namespace game {
 
 namespace {
 
-// The rectangle of `size` centred across the view at the height nearest its middle where it,
+// The height a part of `size` aims for: the middle of the view. A flat one (rails, a pad: in
+// view fractions under an eighth as tall as wide, about a fifth in pixels on a portrait
+// screen) aims a little lower, so the eye sees it a little from above, its top, not its edge.
+float Aim(glm::vec2 size) { return size.y < size.x / 8.0f ? 0.42f : 0.5f; }
+
+// The rectangle of `size` centred across the view at the height nearest its aim where it,
 // grown by the margin, is clear.
+
 std::optional<ViewRect> ClearPlace(const FreeArea& area, glm::vec2 size) {
+    const float aim = Aim(size);
     constexpr int kSteps = 512;
     const glm::vec2 grow(area.margin);
     for (int i = 0; i <= kSteps; ++i) {
-        // 0.5, then outwards in turns: the first clear one is the nearest the middle.
-        const float y = 0.5f + (i % 2 ? 1.0f : -1.0f) * float((i + 1) / 2) / kSteps;
+        // The aim, then outwards in turns: the first clear one is the nearest it.
+        const float y = aim + (i % 2 ? 1.0f : -1.0f) * float((i + 1) / 2) / kSteps;
         const ViewRect r{{0.5f - size.x * 0.5f, y - size.y * 0.5f}, {0.5f + size.x * 0.5f, y + size.y * 0.5f}};
         if (area.Clears({r.lo - grow, r.hi + grow})) return r;
     }

@@ -111,19 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   kPlay + "/BtnPause"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlayControls, TheRightHandColumnLinesUpEvenlyWithTheSettingsButtonAtItsFoot) {
+TEST(PlayControls, TheTwoColumnsOfButtonsLineUpEvenlyAtOnePitch) {
     auto scene = MakeScene();
     GoTo(*scene, Screen::Play);
-    std::vector<glm::vec2> centres;
-    for (const char* button : {"BtnPause", "BtnTips", "BtnReplay", "BtnScale", "BtnColorBg", "Setting/BtnSetting"}) {
-        const Box b = BoxOf(*scene, kPlay + "/" + button);
-        centres.push_back((b.lo + b.hi) * 0.5f);
+    const auto centres = [&](std::initializer_list<const char*> buttons) {
+        std::vector<glm::vec2> out;
+        for (const char* button : buttons) {
+            const Box b = BoxOf(*scene, kPlay + "/" + button);
+            out.push_back((b.lo + b.hi) * 0.5f);
+        }
+        return out;
+    };
+    const auto right = centres({"BtnPause", "BtnTips", "BtnReplay", "BtnScale", "BtnColorBg"});
+    // The settings button sits under the back button, leaving the band below the right-hand
+    // column free for framing wide parts.
+    const auto left = centres({"BtnBack", "Setting/BtnSetting"});
+    const float pitch = right[0].y - right[1].y;
+    for (const auto* column : {&right, &left}) {
+        for (size_t i = 1; i < column->size(); ++i) {
+            EXPECT_NEAR((*column)[i].x, (*column)[0].x, 0.5f) << "button " << i << " is off its column";
+            EXPECT_NEAR((*column)[i - 1].y - (*column)[i].y, pitch, 0.5f) << "button " << i << " breaks the spacing";
+        }
     }
-    const float pitch = centres[0].y - centres[1].y;
-    for (size_t i = 1; i < centres.size(); ++i) {
-        EXPECT_NEAR(centres[i].x, centres[0].x, 0.5f) << "button " << i << " is off the column";
-        EXPECT_NEAR(centres[i - 1].y - centres[i].y, pitch, 0.5f) << "button " << i << " breaks the spacing";
-    }
+    EXPECT_NEAR(left[0].y, right[0].y, 0.5f) << "the columns start at different heights";
 }
 
 TEST(PlayControls, TheTrayGoesWithThemSoTheWinHasTheWholeScreen) {
@@ -164,6 +174,11 @@ TEST_P(OpenSettingsMenu, LiesOnTheScreenClearOfTheTrayAndEveryToggleTakesItsTap)
             if (!scene->Shown(kPlay + "/" + std::string(control))) continue;
             const Box button = BoxOf(*scene, kPlay + "/" + control);
             EXPECT_FALSE(panel.Overlaps(button)) << "the menu " << panel << " covers " << control << " " << button;
+        }
+        // The bar and the balance are drawn over the play controls, so they would cut into it.
+        for (const std::string& label : {ScreensScene::kHud + "/Process", ScreensScene::kHud + "/CoinLabel"}) {
+            const Box box = BoxOf(*scene, label);
+            EXPECT_FALSE(panel.Overlaps(box)) << "the menu " << panel << " runs under " << label << " " << box;
         }
     }
     EXPECT_FALSE(panel.Overlaps(BoxOf(*scene, menu + "/BtnSetting"))) << "the menu hides its own button";
