@@ -61,6 +61,15 @@ TEST(FreeArea, WithRoomToSpareThePartSitsInTheMiddleOfTheView) {
     EXPECT_NEAR(r->size().x, (1.0f - 2 * area.margin) * area.fill, 1e-3f);
 }
 
+TEST(FreeArea, AFlatPartSitsALittleBelowTheMiddleSoItsTopShows) {
+    FreeArea area;
+    area.floor = 0.2f;
+    const std::optional<ViewRect> rails = area.Fit({1.0f, 0.05f});
+    ASSERT_TRUE(rails);
+    EXPECT_LT(rails->centre().y, 0.45f);
+    EXPECT_GT(rails->lo.y, area.floor);
+}
+
 TEST(FreeArea, NothingWhenNoRoomIsLeftOrTheShapeIsEmpty) {
     FreeArea full;
     full.controls = {{{0.0f, 0.0f}, {1.0f, 1.0f}}};
