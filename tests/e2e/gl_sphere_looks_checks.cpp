@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/particles.h"
 
@@ -63,6 +64,56 @@ TEST_F(GlRenderTest, ALabelledSphereShowsItsNumberAndASmallOneFadesItOut) {
         else
             EXPECT_EQ(darker, 0);
     }
+}
+
+// Which pixels of the middle of a sphere of radius `r` at the origin (within 0.7 r of its
+// centre, by rows) are darker in `labelled` than in `plain` by more than a shade.
+std::vector<bool> InkInTheMiddle(const FrameImage& plain, const FrameImage& labelled, Camera& cam, float r) {
+    glm::vec3 c = cam.WorldToScreenPoint({0, 0, -r});
+    glm::vec3 e = cam.WorldToScreenPoint({r * 0.7f, 0, -r});
+    int reach = std::max(1, int(std::abs(e.x - c.x)));
+    std::vector<bool> ink;
+    for (int y = -reach; y <= reach; ++y)
+        for (int x = -reach; x <= reach; ++x) {
+            size_t at = (size_t(plain.height - 1 - (int(c.y) + y)) * size_t(plain.width) + size_t(int(c.x) + x)) * 4;
+            int a = plain.rgba[at] + plain.rgba[at + 1] + plain.rgba[at + 2];
+            int b = labelled.rgba[at] + labelled.rgba[at + 1] + labelled.rgba[at + 2];
+            ink.push_back(b < a - 90);
+        }
+    return ink;
+}
+
+// Share of the pixels inked in either picture that are inked in only one of them.
+double InkDiffers(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int either = 0, one = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        either += a[i] || b[i];
+        one += a[i] != b[i];
+    }
+    return either ? double(one) / double(either) : 0.0;
+}
+
+// Every number from 1 to 12 is written in ink of its own shape: no two digits are drawn alike,
+// and a two-digit number is neither of its digits alone.
+TEST_F(GlRenderTest, EachNumberIsWrittenInItsOwnShape) {
+    auto& mats = world.Get<SphereMaterials>();
+    const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
+    uint16_t plain = mats.Add({cream, 0.0f});
+    auto& plainBatch = AddBatch({Sphere({0, 0, 0}, 1.0f, plain)});
+    const FrameImage unlabelled = Draw();
+    world.Destroy(plainBatch.gameObject());
+    std::vector<std::vector<bool>> inks;
+    for (int number = 1; number <= 12; ++number) {
+        SphereMaterial numbered{cream, 0.0f};
+        numbered.label = number;
+        auto& b = AddBatch({Sphere({0, 0, 0}, 1.0f, mats.Add(numbered))});
+        inks.push_back(InkInTheMiddle(unlabelled, Draw(), *cam, 1.0f));
+        world.Destroy(b.gameObject());
+        EXPECT_GT(std::count(inks.back().begin(), inks.back().end(), true), 500) << number;
+    }
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_GT(InkDiffers(inks[i], inks[j]), 0.1) << i + 1 << " and " << j + 1 << " look alike";
 }
 
 // Frames where no number can show are drawn without the numbers' shading: a number just large

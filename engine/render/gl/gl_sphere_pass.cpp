@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "engine/log/log.h"
-#include "engine/render/digit_atlas.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sphere_shaders.h"
 #include "engine/render/sphere_batch.h"
@@ -54,14 +53,14 @@ GlSpherePass::~GlSpherePass() {
     GLuint textures[] = {sphereTexture_, idTexture_, batchTexture_, materialTexture_};
     glDeleteTextures(4, textures);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (digitTexture_) glDeleteTextures(1, &digitTexture_);
 }
 
 bool GlSpherePass::BuildVariant(Program& p, bool pulled, bool labels, std::string* error) {
     const std::string version = "#version 330 core\n";
-    std::string vs = version + (pulled ? "#define PULLED\n" : "") + "#define LABEL_FROM_PIXELS " +
+    const std::string withLabels = labels ? "#define LABELS\n" : "";
+    std::string vs = version + withLabels + (pulled ? "#define PULLED\n" : "") + "#define LABEL_FROM_PIXELS " +
                      std::to_string(kLabelFromPixels) + "\n" + gl_shaders::kSphereVertexBody;
-    std::string fs = version + (labels ? "#define LABELS\n" : "") + gl_shaders::kSphereFragmentBody;
+    std::string fs = version + withLabels + gl_shaders::kSphereFragmentBody;
     std::string name = std::string("sphere (") + (pulled ? "pulled" : "instanced") + (labels ? ", numbers)" : ")");
     p.id = BuildProgram(name.c_str(), vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
@@ -72,21 +71,23 @@ bool GlSpherePass::BuildVariant(Program& p, bool pulled, bool labels, std::strin
     p.uLight = glGetUniformLocation(p.id, "uLight");
     p.uFill = glGetUniformLocation(p.id, "uFill");
     p.uViewportHeight = glGetUniformLocation(p.id, "uViewportHeight");
-    p.uDigitAspect = glGetUniformLocation(p.id, "uDigitAspect");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "uBatches"), 0);
     glUniform1i(glGetUniformLocation(p.id, "uMaterials"), 1);
     glUniform1i(glGetUniformLocation(p.id, "uSpheres"), 2);
     glUniform1i(glGetUniformLocation(p.id, "uIds"), 3);
-    glUniform1i(glGetUniformLocation(p.id, "uDigits"), 4);
     glUseProgram(0);
     return true;
 }
 
 bool GlSpherePass::Init(std::string* error) {
     for (int instanced = 0; instanced < 2; ++instanced) {
-        for (int labels = 0; labels < 2; ++labels) {
-            if (!BuildVariant(programs_[instanced][labels], instanced == 0, labels == 1, error)) return false;
+        if (!BuildVariant(programs_[instanced][0], instanced == 0, false, error)) return false;
+        // The numbers are an extra: a driver that cannot build their variant draws without them.
+        std::string why;
+        if (!BuildVariant(programs_[instanced][1], instanced == 0, true, &why)) {
+            Log().warn("sphere pass: numbers on marbles are not drawn: " + why);
+            labelsDrawable_ = false;
         }
     }
 
@@ -98,7 +99,6 @@ bool GlSpherePass::Init(std::string* error) {
     MakeBufferTexture(&batchBuffer_, &batchTexture_, GL_RGBA32F);
     MakeBufferTexture(&materialBuffer_, &materialTexture_, GL_RGBA32F);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
-    MakeDigitTexture();
 
     glGenVertexArrays(1, &instanceVao_);
     glBindVertexArray(instanceVao_);
@@ -119,29 +119,6 @@ bool GlSpherePass::Init(std::string* error) {
         return false;
     }
     return true;
-}
-
-void GlSpherePass::MakeDigitTexture() {
-    DigitAtlas atlas = MakeDefaultDigitAtlas();
-    if (atlas.empty()) {
-        Log().warn("sphere pass: no font for the digits; numbers on marbles are not drawn");
-        return;
-    }
-    glGenTextures(1, &digitTexture_);
-    glBindTexture(GL_TEXTURE_2D, digitTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.cellHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.coverage.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // The shader picks one level per marble; filtering within the nearest level reads half
-    // the texels that blending two would, and the digits stay as crisp.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    digitAspect_ = float(atlas.cellWidth) / float(atlas.cellHeight);
 }
 
 void GlSpherePass::Rebuild(BatchState& state, const RenderBatch& rb) {
@@ -414,7 +391,7 @@ void GlSpherePass::UploadMaterials(const RenderFrame& frame, RenderStats& stats)
 }
 
 bool GlSpherePass::LabelsCanShow(const RenderFrame& frame) const {
-    if (!digitTexture_ || !frame.materials) return false;
+    if (!labelsDrawable_ || !frame.materials) return false;
     if (std::none_of(frame.materials->begin(), frame.materials->end(), [](const SphereMaterial& m) { return m.label > 0; })) {
         return false;
     }
@@ -483,14 +460,11 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     glUniform3fv(p.uLight, 1, &light[0]);
     glUniform3fv(p.uFill, 1, &fill[0]);
     glUniform1f(p.uViewportHeight, float(std::max(frame.height, 1)));
-    glUniform1f(p.uDigitAspect, digitTexture_ ? digitAspect_ : 0.0f);
     const GLuint textures[] = {batchTexture_, materialTexture_, sphereTexture_, idTexture_};
     for (int unit = 0; unit < 4; ++unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_BUFFER, textures[unit]);
     }
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, digitTexture_);
     if (antialiasEdges) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     if (feed_ == Feed::Pulled) {
         glBindVertexArray(vao_);

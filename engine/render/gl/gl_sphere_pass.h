@@ -107,14 +107,12 @@ private:
     struct Program {
         GLuint id = 0;
         GLint uProjection = -1, uDepth = -1, uMaterialCount = -1, uAntialias = -1, uLight = -1, uFill = -1;
-        GLint uViewportHeight = -1, uDigitAspect = -1;
+        GLint uViewportHeight = -1;
     };
     bool BuildVariant(Program& p, bool pulled, bool labels, std::string* error);
     // Whether a number can show on some sphere of this frame: a numbered look exists and
     // some part is near enough for its marbles to pass the size a number needs.
     bool LabelsCanShow(const RenderFrame& frame) const;
-    // The digits a material's label is written with; without a font the labels are not drawn.
-    void MakeDigitTexture();
 
     Feed feed_ = Feed::Pulled;
     bool culling_ = true;
@@ -125,8 +123,7 @@ private:
     GLuint idBuffer_ = 0, idTexture_ = 0;
     GLuint batchBuffer_ = 0, batchTexture_ = 0;
     GLuint materialBuffer_ = 0, materialTexture_ = 0;
-    GLuint digitTexture_ = 0;
-    float digitAspect_ = 0;  // 0: no digits
+    bool labelsDrawable_ = true;  // the numbers' variant built
 
     std::vector<BatchState> batches_;  // GPU layout order
     SphereGroupVisibility group_;

@@ -5,8 +5,8 @@ namespace engine::gl_shaders {
 // One triangle (pulled) or quad (instanced) per sphere, facing the eye and just large enough
 // to cover the sphere's silhouette.
 // Preceded by "#define PULLED" when spheres are fetched by vertex index instead of being
-// fed as instance attributes, and by "#define LABEL_FROM_PIXELS x": the diameter above which
-// a sphere's number starts to show.
+// fed as instance attributes, by "#define LABEL_FROM_PIXELS x": the diameter above which
+// a sphere's number starts to show, and by "#define LABELS" in the variant with numbers.
 inline constexpr const char* kSphereVertexBody = R"(
 #ifdef PULLED
 uniform samplerBuffer uSpheres;        // per sphere: local centre, radius
@@ -25,8 +25,35 @@ flat out vec4 vSphere;  // view-space centre, radius
 flat out vec4 vColor;
 flat out vec3 vLook;  // gloss, label, glow
 flat out float vLabelShown;  // how much of the label to show: fades out on small spheres
-flat out float vLabelLod;    // the digits' mip level on this sphere
-uniform sampler2D uDigits;
+#ifdef LABELS
+// The digits 0-9, each 6 cells wide and 9 high:
+//   .####. ..##.. .####. .####. ...##. ###### ..###. ###### .####. .####.
+//   ##..## .###.. ##..## ##..## ..###. ##.... .##... ....## ##..## ##..##
+//   ##..## ####.. ....## ....## .####. ##.... ##.... ...##. ##..## ##..##
+//   ##..## ..##.. ...##. ...##. ##.##. #####. #####. ...##. .####. ##..##
+//   ##..## ..##.. ..##.. ..###. ##.##. ....## ##..## ..##.. ##..## .#####
+//   ##..## ..##.. .##... ....## ###### ....## ##..## ..##.. ##..## ....##
+//   ##..## ..##.. ##.... ....## ...##. ....## ##..## .##... ##..## ....##
+//   ##..## ..##.. ##.... ##..## ...##. ##..## ##..## .##... ##..## ...##.
+//   .####. ###### ###### .####. ...##. .####. .####. .##... .####. .###..
+// stored with an empty cell round each: 11 rows of 8 bits (bit c of a row is column c),
+// rows 3k to 3k+3 in word k, so that any two neighbouring rows share a word.
+const uvec4 kDigitCells[10] = uvec4[](
+    uvec4(1717976064u, 1717986918u, 1013343846u, 60u),
+    uvec4(505157632u, 404232222u, 2115508248u, 126u),
+    uvec4(1617312768u, 202911840u, 2114323980u, 126u),
+    uvec4(1617312768u, 1614295136u, 1013342304u, 60u),
+    uvec4(1010315264u, 2117482044u, 808464510u, 48u),
+    uvec4(101088768u, 1616920070u, 1013342304u, 60u),
+    uvec4(101464064u, 1717976582u, 1013343846u, 60u),
+    uvec4(811630080u, 404238384u, 202116120u, 12u),
+    uvec4(1717976064u, 1717976166u, 1013343846u, 60u),
+    uvec4(1717976064u, 1618765414u, 472932448u, 28u)
+);
+flat out uvec4 vDigitFirst;   // the number's first (or only) digit
+flat out uvec4 vDigitSecond;  // its second digit
+flat out vec3 vLabelCells;    // cells per face unit, cells across the number, pixels per cell
+#endif
 void main() {
 #ifdef PULLED
     // Three vertices per sphere, fetched by index.
@@ -73,11 +100,16 @@ void main() {
     // A number reads from a 16-pixel sphere up; below that it fades out by 10 pixels.
     float diameterPixels = r / -c.z * uProjection[1][1] * uViewportHeight;
     vLabelShown = vLook.y > 0.5 ? clamp((diameterPixels - LABEL_FROM_PIXELS) / 6.0, 0.0, 1.0) : 0.0;
-    // The number is written flat towards the eye across the middle of the face, where face
-    // units map evenly onto pixels (half the diameter each): one mip level fits all of it, so
-    // the fragments need no gradients. A cell is 1.2 face units high (1.0 for two digits).
-    float cellPixels = 0.5 * (vLook.y > 9.5 ? 1.0 : 1.2) * diameterPixels;
-    vLabelLod = log2(max(float(textureSize(uDigits, 0).y) / max(cellPixels, 1e-3), 1.0));
+#ifdef LABELS
+    // What is the same across the sphere is found once per corner rather than per pixel.
+    int value = clamp(int(vLook.y + 0.5), 0, 99);
+    bool two = value >= 10;
+    int first = two ? value / 10 : value;
+    vDigitFirst = kDigitCells[first];
+    vDigitSecond = kDigitCells[two ? value - first * 10 : first];
+    float cell = (two ? 1.0 : 1.2) / 9.0;  // face units: the number is 1.2 high, two digits 1.0
+    vLabelCells = vec3(1.0 / cell, two ? 14.0 : 7.0, 0.5 * cell * diameterPixels);
+#endif
     gl_Position = uProjection * vec4(q, 1.0);
 }
 )";
@@ -86,38 +118,47 @@ void main() {
 // correctly. Lighting is Blinn-Phong with a hemisphere ambient, a fill light, a rim and a
 // cheap darkening where a sphere curves away towards its neighbours.
 // Preceded by "#define LABELS" in the variant that writes numbers on faces. Software
-// rasterisers run both sides of every branch, so the numbers' texture reads cost each pixel
+// rasterisers run both sides of every branch, so the numbers' shading costs each pixel
 // whether or not its sphere has a number: frames where no number can show use the variant
-// without them.
+// without it.
 inline constexpr const char* kSphereFragmentBody = R"(
 in vec3 vRay;
 flat in vec4 vSphere;
 flat in vec4 vColor;
 flat in vec3 vLook;
 flat in float vLabelShown;
-flat in float vLabelLod;
 uniform vec2 uDepth;        // projection terms: clip z = uDepth.x * z + uDepth.y, clip w = -z
 uniform bool uAntialias;    // edge coverage into alpha (alpha-to-coverage is on)
 uniform vec3 uLight;        // view space, towards the key light
 uniform vec3 uFill;         // view space, towards the fill light
-uniform sampler2D uDigits;  // 0-9 in one row of cells, coverage in red
-uniform float uDigitAspect; // a cell's width over its height; 0: no digits to draw
 out vec4 fragColor;
 
 #ifdef LABELS
-// Coverage of the number `value` (1..99) written flat towards the eye on the face, where `f`
-// is the point of the face (-1..1 across the sphere, right and up). The mip level comes
-// with the sphere: per-pixel gradients cost a software rasteriser dearly.
-float LabelInk(int value, vec2 f) {
-    bool two = value >= 10;
-    float h = two ? 1.0 : 1.2;           // cell height in face units
-    float cell = h * uDigitAspect;
-    float count = two ? 2.0 : 1.0;
-    vec2 q = vec2((f.x + 0.5 * cell * count) / cell, (0.5 * h - f.y) / h);
-    if (q.x < 0.0 || q.x >= count || q.y < 0.0 || q.y > 1.0) return 0.0;
-    int digit = two ? (q.x < 1.0 ? value / 10 : value - (value / 10) * 10) : value;
-    vec2 uv = vec2((float(digit) + fract(q.x)) * 0.1, q.y);
-    return textureLod(uDigits, uv, vLabelLod).r;
+flat in uvec4 vDigitFirst;
+flat in uvec4 vDigitSecond;
+flat in vec3 vLabelCells;
+
+// Coverage of the sphere's number written flat towards the eye on the face, where `f` is the
+// point of the face (-1..1 across the sphere, right and up). The digits' cells come with the
+// sphere as bits and are blended like a bilinear texture, the edge found at half coverage
+// and smoothed over a pixel: a software rasteriser pays a texture read on every pixel of
+// every sphere (both sides of a branch run), and these few integer steps cost far less.
+float LabelInk(vec2 f) {
+    // Cells from the number's top left; each digit takes 7 columns, its 6 and a gap.
+    vec2 q = vec2(f.x, -f.y) * vLabelCells.x + vec2(0.5 * vLabelCells.y, 4.5);
+    bool second = q.x >= 7.0 && vLabelCells.y > 7.5;
+    q.x -= second ? 7.0 : 0.0;
+    // The top left of the 2x2 stored cells around the point, and where it sits between them.
+    q = clamp(q + vec2(0.0, 0.5), vec2(0.0), vec2(6.999, 9.999));
+    vec2 t = fract(q);
+    ivec2 c = ivec2(q);
+    int k = c.y / 3;
+    uvec4 digit = second ? vDigitSecond : vDigitFirst;
+    uint word = k == 0 ? digit.x : (k == 1 ? digit.y : (k == 2 ? digit.z : digit.w));
+    uint x = word >> uint((c.y - 3 * k) * 8 + c.x);
+    vec4 b = vec4(uvec4(x, x >> 1u, x >> 8u, x >> 9u) & 1u);
+    float v = mix(mix(b.x, b.y, t.x), mix(b.z, b.w, t.x), t.y);
+    return clamp((v - 0.5) * 2.0 * vLabelCells.z + 0.5, 0.0, 1.0);
 }
 #endif
 
@@ -160,11 +201,11 @@ void main() {
     float glow = vLook.z;
     col = mix(col, base, glow * 0.3) + glow * pow(1.0 - ndv, 2.0) * vec3(0.9);
 #ifdef LABELS
-    if (vLabelShown > 0.0 && uDigitAspect > 0.0) {
+    if (vLabelShown > 0.0) {
         // Dark digits on a light marble, white ones on a dark marble; unlit, so they stay crisp.
         float lum = dot(base, vec3(0.299, 0.587, 0.114));
         vec3 ink = lum > 0.5 ? vec3(0.12, 0.13, 0.19) : vec3(1.0);
-        col = mix(col, ink, LabelInk(int(vLook.y + 0.5), n.xy) * vLabelShown * 0.95);
+        col = mix(col, ink, LabelInk(n.xy) * vLabelShown * 0.95);
     }
 #endif
     fragColor = vec4(min(col, vec3(1.0)), coverage);
