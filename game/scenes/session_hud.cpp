@@ -164,16 +164,22 @@ SessionHud BuildSessionHud(engine::World& world, int paletteSize) {
                                           engine::Sprite{}, false);
     auto& cooldown = onButton.gameObject().AddComponent<ButtonCooldown>();
     cooldown.ButtonAutofill = &onButton;
-    engine::GameObject& ready = Ui(world, "GroupImg", onButton.transform());
-    engine::RectTransform::Of(ready).Stretch({25, 25}, {-25, -25});
-    AddImage(ready, engine::LoadSprite(world, "Sprites/UI/auto_fill"), kInk).raycastTarget = false;
-    cooldown.GroupImg = ready.id();
-    // The cooldown: a faint track, the time left as a ring filled round, white seconds with a
-    // shadow on a dark disc inside the ring (white on the white button would not read).
+    // The cooldown's faint track lies under the ready look, which covers it.
     const engine::Sprite ringSprite = engine::LoadSprite(world, "Sprites/UI/ring");
     engine::GameObject& track = Ui(world, "ImageCooldownTrack", onButton.transform());
     engine::RectTransform::Of(track).Stretch({10, 10}, {-10, -10});
     AddImage(track, ringSprite, glm::vec4(kInk.r, kInk.g, kInk.b, 0.15f)).raycastTarget = false;
+    // Ready: a white wand on a face in the ring's green, as inviting as the other round
+    // buttons (a white face with a grey track read as a button switched off).
+    engine::GameObject& ready = Ui(world, "GroupImg", onButton.transform());
+    engine::RectTransform::Of(ready).Stretch();
+    AddImage(ready, round, kFillTint).raycastTarget = false;
+    engine::GameObject& wand = Ui(world, "Icon", ready.transform());
+    engine::RectTransform::Of(wand).Stretch({25, 25}, {-25, -25});
+    AddImage(wand, engine::LoadSprite(world, "Sprites/UI/auto_fill"), glm::vec4(1.0f)).raycastTarget = false;
+    cooldown.GroupImg = ready.id();
+    // The cooldown: the time left as a ring filled round, white seconds with a shadow on a
+    // dark disc inside the ring (white on the white button would not read).
     engine::GameObject& ring = Ui(world, "ImageCooldown", onButton.transform());
     engine::RectTransform::Of(ring).Stretch({10, 10}, {-10, -10});
     auto& ringImg = AddImage(ring, ringSprite, kFillTint);
