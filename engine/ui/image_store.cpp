@@ -42,29 +42,51 @@ void ImageStore::Mount(std::string prefix, std::filesystem::path folder) {
 
 ImageStore::~ImageStore() = default;
 
-std::filesystem::path ImageStore::FileFor(const std::string& key) const {
+std::filesystem::path ImageStore::Resolve(std::string_view resourcePath) const {
     std::filesystem::path base = root_;
-    std::string_view inBase = key;
     for (const auto& [prefix, folder] : mounts_)
-        if (inBase.substr(0, prefix.size()) == prefix) {
+        if (resourcePath.substr(0, prefix.size()) == prefix) {
             base = folder;
-            inBase.remove_prefix(prefix.size());
+            resourcePath.remove_prefix(prefix.size());
             break;
         }
-    std::filesystem::path rel(inBase);
+    std::filesystem::path rel(resourcePath);
     if (!SafeRelative(rel)) return {};
-    std::filesystem::path file = base / rel;
+    return base / rel;
+}
+
+std::filesystem::path ImageStore::FileFor(const std::string& key) const {
+    std::filesystem::path file = Resolve(key);
+    if (file.empty()) return file;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) && rel.extension() != ".png") file += ".png";
+    if (!std::filesystem::is_regular_file(file, ec) && file.extension() != ".png") file += ".png";
     return file;
 }
 
-void ImageStore::Prefetch(std::string_view resourcePath) {
+bool ImageStore::Prefetch(std::string_view resourcePath) {
     std::string key(resourcePath);
-    if (loaded_.count(key) || prefetcher_->Has(key)) return;
+    if (loaded_.count(key) || prefetcher_->Has(key)) return false;
     std::filesystem::path file = FileFor(key);
-    if (file.empty()) return;  // Load refuses it, with its log line
-    prefetcher_->Queue(key, std::move(file));  // when refused, Load decodes it itself
+    if (file.empty()) return false;  // Load refuses it, with its log line
+    return prefetcher_->Queue(key, std::move(file));  // when refused, Load decodes it itself
+}
+
+size_t ImageStore::PrefetchFolder(std::string_view resourceFolder) {
+    std::string folder(resourceFolder);
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    // "/." so that a mount's own folder ("Saved/") resolves like any folder inside it.
+    const std::filesystem::path place = Resolve(folder + "/.");
+    if (place.empty()) return 0;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(place, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (it->path().extension() == ".png" && it->is_regular_file(kindError)) names.push_back(it->path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    size_t queued = 0;
+    for (const std::string& name : names) queued += Prefetch(folder + "/" + name) ? 1 : 0;
+    return queued;
 }
 
 size_t ImageStore::PrefetchesUnderWay() const { return prefetcher_->UnderWay(); }

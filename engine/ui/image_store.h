@@ -73,7 +73,12 @@ public:
     // decode it in its frame. Such a Load waits for the worker only when it is decoding that
     // very picture; one still waiting its turn is decoded by the Load. Pictures loaded or
     // queued already are left alone; what the path leads to is read when it is queued.
-    void Prefetch(std::string_view resourcePath);
+    // True when it was queued now.
+    bool Prefetch(std::string_view resourcePath);
+    // Prefetch of every PNG picture directly in the folder `resourceFolder` ("Sprites/UI"),
+    // each under its path without the extension (as Load is called), in name order. For a
+    // screen whose pictures are known only by where they live. Returns how many were queued.
+    size_t PrefetchFolder(std::string_view resourceFolder);
     // Pictures queued or being decoded on the worker.
     size_t PrefetchesUnderWay() const;
     // Adds an image made in code. Sizes must match the pixel count, else the white texture.
@@ -92,8 +97,9 @@ public:
     std::vector<TextureId> Ids() const;
 
 private:
-    // The file behind a resource path (mounts applied, ".png" added when missing); empty when
-    // the path leaves its root.
+    // Where a resource path leads (mounts applied); empty when the path leaves its root.
+    std::filesystem::path Resolve(std::string_view resourcePath) const;
+    // The file behind a resource path (Resolve, ".png" added when missing).
     std::filesystem::path FileFor(const std::string& key) const;
 
     std::filesystem::path root_;

@@ -23,6 +23,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/selection/catergory_manager.h"
+#include "game/selection/picture_prefetch.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/services/bootstrapper_3rd.h"
 #include "game/services/services.h"
@@ -85,7 +86,11 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
     }
     AddPlayerModels(*loaded, options.saveDir, world.Get<engine::ImageStore>());
     auto source = std::make_shared<const GameSceneSource>(std::move(*loaded));
-    world.RegisterScene(kLoadingSceneIndex, [source](engine::World& w) { BuildLoadingScene(w, &source->dataAsset); });
+    world.RegisterScene(kLoadingSceneIndex, [source](engine::World& w) {
+        BuildLoadingScene(w, &source->dataAsset);
+        // The loading screen's own pictures are in; the game scene's decode while it is up.
+        PrefetchGameScenePictures(w, source->catalogue);
+    });
 
     std::optional<ModelRef> ref;
     if (!options.autoplay.empty()) {
@@ -117,7 +122,12 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         surface->openModel = [&world, source](const std::string& target) { OpenPromotedModel(world, *source, target); };
     }
     CreateSaveProblemBanner(world);
-    world.RegisterScene(kGameSceneIndex, [source](engine::World& w) { BuildGameScene(w, source); });
+    world.RegisterScene(kGameSceneIndex, [source](engine::World& w) {
+        // What the screens store as they come up (first-run flags, the sound switches) goes to
+        // the disk in one commit, not one wait for the disk per key in the frame that builds them.
+        engine::SaveStore::Batch batch(w.Get<engine::SaveStore>());
+        BuildGameScene(w, source);
+    });
     world.Get<GameStartState>();
     if (!ref) return 0;
 

@@ -157,6 +157,40 @@ TEST_F(ImageStoreTest, APictureReadAheadBeforeItsPathLeadsElsewhereIsReadAgainFr
     std::filesystem::remove_all(elsewhere);
 }
 
+TEST_F(ImageStoreTest, AFolderIsReadAheadPictureByPictureUnderThePathsLoadIsCalledWith) {
+    std::filesystem::create_directories(root_ / "Sprites/UI/nested");
+    std::filesystem::create_directories(root_ / "Saved");
+    WritePng("Sprites/UI/b.png", 2, 2, 20);
+    WritePng("Sprites/UI/a.png", 3, 1, 10);
+    WritePng("Sprites/UI/nested/deep.png", 1, 1, 30);
+    WritePng("Saved/mine.png", 5, 1, 40);
+    std::ofstream(root_ / "Sprites/UI/notes.txt") << "not a picture";
+    std::filesystem::create_directories(root_ / "Sprites/UI/folder.png");
+    store().Mount("Mine/", root_ / "Saved");
+    const struct {
+        const char* folder;
+        size_t queued;
+    } cases[] = {{"Sprites/UI", 2}, {"Sprites/UI/", 0 /* queued already */}, {"Mine/", 1},
+                 {"Sprites/none", 0}, {"../Sprites/UI", 0}, {"/tmp", 0}};
+    for (const auto& c : cases) EXPECT_EQ(store().PrefetchFolder(c.folder), c.queued) << c.folder;
+    ASSERT_TRUE(WaitPrefetched());
+    // Gone from the disk now: what Load gives was read ahead.
+    std::filesystem::remove_all(root_ / "Sprites/UI");
+    std::filesystem::remove_all(root_ / "Saved");
+    LogCapture log;
+    const struct {
+        const char* path;
+        int width;
+    } loads[] = {{"Sprites/UI/a", 3}, {"Sprites/UI/b", 2}, {"Mine/mine", 5}};
+    for (const auto& l : loads) {
+        const Bitmap* bitmap = store().Get(store().Load(l.path));
+        ASSERT_NE(bitmap, nullptr) << l.path;
+        EXPECT_EQ(bitmap->width, l.width) << l.path;
+    }
+    EXPECT_EQ(store().Load("Sprites/UI/nested/deep"), kWhiteTexture) << "only the folder itself is read ahead";
+    EXPECT_EQ(log.Count("unreadable"), 1u);
+}
+
 TEST_F(ImageStoreTest, AWorldGoingAwayWithPicturesQueuedDoesNotReadThemAll) {
     for (int i = 0; i < 40; ++i) WritePng("Sprites/p" + std::to_string(i) + ".png", 64, 64, uint8_t(i));
     {
