@@ -11,6 +11,9 @@ namespace {
 // How strongly a still-to-colour marble glows: enough to pick it out of a crowd of dimmed ones
 // from across the model, not so much that its colour washes out.
 constexpr float kPendingGlow = 0.6f;
+// A dark one glows fully: its light rim is what sets it apart from the dark coloured marbles
+// around it, as its tint alone cannot while staying well apart from the dimmed look.
+constexpr float kDarkPendingGlow = 1.0f;
 
 bool ReadMaterial(const ordered_json& j, const std::string& where, NamedMaterial& out, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -84,12 +87,22 @@ void DataAsset::Load(const DataAssetContent& content) {
     MaterialWhiteDefault = table.Add(content.MaterialWhiteDefault.material);
     MaterialBlackDefault = table.Add(content.MaterialBlackDefault.material);
     listPendingMaterials.clear();
+    listFlashMaterials.clear();
     const glm::vec3 dimmed(content.MaterialBlackDefault.material.color);
     for (const auto& m : content.listMaterials) {
         engine::SphereMaterial pending = m.material;
-        pending.color = glm::vec4(PendingTint(glm::vec3(m.material.color), dimmed), m.material.color.a);
-        pending.glow = kPendingGlow;
+        const glm::vec3 tint = PendingTint(glm::vec3(m.material.color), dimmed);
+        const bool dark = IsDarkPending(tint);
+        pending.color = glm::vec4(tint, m.material.color.a);
+        pending.glow = dark ? kDarkPendingGlow : kPendingGlow;
         listPendingMaterials.push_back(table.Add(pending));
+        if (!dark) {
+            listFlashMaterials.push_back(listPendingMaterials.back());
+            continue;
+        }
+        engine::SphereMaterial flash = pending;
+        flash.color = glm::vec4(FlashTint(glm::vec3(m.material.color)), m.material.color.a);
+        listFlashMaterials.push_back(table.Add(flash));
     }
     MeshDefault = content.meshRadius;
 }
@@ -98,6 +111,7 @@ MarbleLooks DataAsset::Looks() const {
     MarbleLooks looks;
     looks.palette = listMaterials;
     looks.pending = listPendingMaterials;
+    looks.flash = listFlashMaterials;
     looks.white = MaterialWhiteDefault;
     looks.black = MaterialBlackDefault;
     return looks;

@@ -40,6 +40,8 @@ public:
     uint16_t MaterialBlackDefault = 0;
     // The still-to-colour look of each colour number (PendingTint), glowing.
     std::vector<uint16_t> listPendingMaterials;
+    // The bright beat of a hint's pulse of each colour number (MarbleLooks::flash).
+    std::vector<uint16_t> listFlashMaterials;
     float MeshDefault = 0.05f;  // marble radius
 
     // Adds the materials to the shared table; a second call does nothing.

@@ -42,14 +42,17 @@ void ColourNumbers::Apply() {
     if (!asset) return;
     auto& table = world().Get<engine::SphereMaterials>();
     const bool shown = on();
-    for (size_t colour = 0; colour < asset->listPendingMaterials.size(); ++colour) {
-        uint16_t index = asset->listPendingMaterials[colour];
-        if (index >= table.list().size()) continue;
-        int label = shown ? std::min(NumberOf(int(colour)), 99) : 0;
-        if (table.list()[index].label == label) continue;
-        engine::SphereMaterial m = table.list()[index];
-        m.label = label;
-        table.Set(index, m);
+    // A pulse's flash keeps the number its marble shows.
+    for (const auto* looks : {&asset->listPendingMaterials, &asset->listFlashMaterials}) {
+        for (size_t colour = 0; colour < looks->size(); ++colour) {
+            uint16_t index = (*looks)[colour];
+            if (index >= table.list().size()) continue;
+            int label = shown ? std::min(NumberOf(int(colour)), 99) : 0;
+            if (table.list()[index].label == label) continue;
+            engine::SphereMaterial m = table.list()[index];
+            m.label = label;
+            table.Set(index, m);
+        }
     }
 }
 

@@ -217,11 +217,12 @@ void FindRestHint::StepPulse(float dt) {
     }
     const float beat = std::sin(kPi * pulseElapsed_ / kPulsePeriod);
     marble->SetLookScale(1.0f + kPulseGrowth * beat * beat);
-    // At the top of each beat it shows the colour it is waiting for.
+    // At the top of each beat it shows the colour it is waiting for; between beats a dark
+    // colour flashes light, as its still-to-colour look is too near its colour to blink.
     if (beat * beat > 0.5f) {
         marble->PreviewColor();
     } else {
-        marble->ChangeColorChoose();
+        marble->FlashColor();
     }
 }
 

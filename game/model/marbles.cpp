@@ -49,6 +49,10 @@ void Marbles::PreviewColor() {
     if (!isFillColor && part_) Show(part_->looks_.Colour(Number));
 }
 
+void Marbles::FlashColor() {
+    if (!isFillColor && part_) Show(part_->looks_.Flash(Number));
+}
+
 void Marbles::ChangeColor(bool isUI, std::optional<uint16_t> material) {
     if (part_) Show(material ? *material : part_->looks_.Colour(Number));
     isFillColor = true;

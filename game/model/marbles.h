@@ -39,6 +39,8 @@ public:
     // The look of its own colour for a moment (a hint), unless claimed or coloured; the
     // highlighted or dimmed look comes back with ChangeColorChoose or ChangeColorDefault.
     void PreviewColor();
+    // The bright beat of a hint's pulse (MarbleLooks::Flash), unless claimed or coloured.
+    void FlashColor();
     // Shows `material` (palette entry Number when absent) and marks the marble coloured.
     void ChangeColor(bool isUI, std::optional<uint16_t> material = std::nullopt);
     // Claims the marble without changing its look.

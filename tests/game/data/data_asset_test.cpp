@@ -25,10 +25,11 @@ TEST(DataAsset, LoadsThePaletteOnceAndGivesEveryLook) {
     DataAsset& asset = DataAsset::Create(world, *content);
     EXPECT_EQ(&asset, DataAsset::I());
     EXPECT_EQ(asset.PaletteSize(), 6);
-    // Six colours, two defaults and the six still-to-colour looks.
-    EXPECT_EQ(table.list().size(), before + 14);
+    // Six colours, two defaults, the six still-to-colour looks and the pulse's flash of the
+    // one whose still-to-colour look is dark (black).
+    EXPECT_EQ(table.list().size(), before + 15);
     EXPECT_EQ(&DataAsset::Create(world, *content), &asset);
-    EXPECT_EQ(table.list().size(), before + 14);  // not loaded twice
+    EXPECT_EQ(table.list().size(), before + 15);  // not loaded twice
     EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[2]].color.b, 0.9f);
     EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[2]].gloss, 0.8f);  // gloss defaults
     EXPECT_FLOAT_EQ(table.list()[asset.listMaterials[0]].gloss, 0.5f);
@@ -46,6 +47,14 @@ TEST(DataAsset, LoadsThePaletteOnceAndGivesEveryLook) {
     EXPECT_NE(pending.color, own.color);
     EXPECT_EQ(looks.Pending(6), asset.MaterialWhiteDefault);
     EXPECT_EQ(looks.Pending(-1), asset.MaterialWhiteDefault);
+    // A dark one glows fully and its pulse flashes almost white; a light one pulses to its
+    // still-to-colour look. Coloured marbles keep the content's colour.
+    EXPECT_FLOAT_EQ(table.list()[looks.Pending(5)].glow, 1.0f);
+    EXPECT_LT(table.list()[looks.Pending(1)].glow, 1.0f);
+    EXPECT_GT(table.list()[looks.Flash(5)].color.r, 0.7f);
+    EXPECT_EQ(looks.Flash(1), looks.Pending(1));
+    EXPECT_EQ(looks.Flash(6), asset.MaterialWhiteDefault);
+    EXPECT_FLOAT_EQ(table.list()[looks.Colour(5)].color.r, 0.05f);
 }
 
 TEST(DataAsset, MalformedContentIsRefusedWithAReason) {

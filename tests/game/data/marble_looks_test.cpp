@@ -30,6 +30,9 @@ TEST(PendingTint, EveryShippedColourIsApartFromTheDimmedLookAndKeepsItsHue) {
         glm::vec3 colour(m.material.color);
         glm::vec3 tint = PendingTint(colour, dimmed);
         EXPECT_GE(LookDistance(tint, dimmed), kPendingApart) << m.name;
+        // A dark one never passes for a marble already coloured so: its light rim is all a
+        // light colour's pale look needs, a dark look among dark marbles needs its tint too.
+        if (IsDarkPending(tint)) EXPECT_GE(LookDistance(tint, colour), kPendingApart) << m.name;
         // A version of the colour: every channel moves the same way, towards white or black.
         glm::vec3 step = tint - colour;
         EXPECT_TRUE(glm::all(glm::greaterThanEqual(step, glm::vec3(-1e-4f))) ||
@@ -44,17 +47,21 @@ TEST(PendingTint, ColoursPaleAndGreysKeepFarFromTheDimmedGrey) {
         const char* name;
         glm::vec3 colour;
         bool paler;
+        bool dark;  // its still-to-colour look is dark: apart from its own colour too
     } cases[] = {
-        {"red", {0.89f, 0.2f, 0.23f}, true},
-        {"white", {0.97f, 0.97f, 0.96f}, true},
-        {"ink: a little lighter, still dark", {0.17f, 0.18f, 0.23f}, true},
-        {"a mid grey: shaded darker", {0.5f, 0.52f, 0.55f}, false},
-        {"the dimmed grey itself", dimmed, false},
-        {"a blue-grey next to it", {0.63f, 0.71f, 0.82f}, false},
+        {"red", {0.89f, 0.2f, 0.23f}, true, false},
+        {"white", {0.97f, 0.97f, 0.96f}, true, false},
+        {"ink: a mid grey, between it and the dimmed grey", {0.17f, 0.18f, 0.23f}, true, true},
+        {"slate: darker, not slate itself", {0.31f, 0.34f, 0.4f}, false, true},
+        {"a mid grey: shaded darker", {0.5f, 0.52f, 0.55f}, false, true},
+        {"the dimmed grey itself", dimmed, false, true},
+        {"a blue-grey next to it", {0.63f, 0.71f, 0.82f}, false, true},
     };
     for (const Case& c : cases) {
         glm::vec3 tint = PendingTint(c.colour, dimmed);
         EXPECT_GE(LookDistance(tint, dimmed), kPendingApart) << c.name;
+        EXPECT_EQ(IsDarkPending(tint), c.dark) << c.name;
+        if (c.dark) EXPECT_GE(LookDistance(tint, c.colour), kPendingApart) << c.name;
         float sumTint = tint.r + tint.g + tint.b, sumColour = c.colour.r + c.colour.g + c.colour.b;
         if (c.paler)
             EXPECT_GE(sumTint, sumColour - 1e-4f) << c.name;

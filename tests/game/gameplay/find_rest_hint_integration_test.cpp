@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/sphere_batch.h"
+#include "engine/render/sphere_materials.h"
 #include "engine/scene/camera.h"
 #include "engine/store/save_store.h"
 #include "game/app/tap_targets.h"
@@ -190,6 +191,60 @@ TEST_F(FindRest, TheFoundMarblePulsesInItsColourAndSettlesBack) {
     EXPECT_FLOAT_EQ(DrawnRadius(id), size);
     EXPECT_EQ(marble.material(), highlighted);
     EXPECT_FALSE(marble.isFillColor) << "the hint shows it; it does not colour it";
+}
+
+// A dark colour's still-to-colour look and its own colour are both dark: blinking between the
+// two is lost at small sizes, so between beats it flashes light instead; a light colour's
+// pulse blinks between its own colour and its still-to-colour look.
+TEST(FindRestPulse, ADarkColourFlashesLightBetweenBeatsALightOneShowsItsStillToColourLook) {
+    struct Case {
+        const char* name;
+        glm::vec3 colour;
+        bool flashesLight;
+    } cases[] = {
+        {"ink", {0.17f, 0.18f, 0.23f}, true},
+        {"slate", {0.31f, 0.34f, 0.4f}, true},
+        {"red", {0.89f, 0.2f, 0.23f}, false},
+        {"snow", {0.97f, 0.97f, 0.96f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionScene scene({{TypeModel::Car, ShellWithBackMarbles(1)}}, {}, [&c](DataAssetContent& palette) {
+            palette.listMaterials[1].material.color = glm::vec4(c.colour, 1.0f);
+            palette.MaterialBlackDefault.material.color = glm::vec4(0.7f, 0.7f, 0.72f, 1.0f);
+        });
+        scene.Open(TypeModel::Car);
+        scene.Run(1.0);
+        PartTheModel& part = *scene.session().CurrentPart();
+        ASSERT_EQ(scene.session().SelectedBucket()->Number, 1);
+        Marbles* marble = nullptr;
+        for (Marbles& m : part.MarblesList)
+            if (m.Number == 1) marble = &m;
+        ASSERT_NE(marble, nullptr);
+        const MarbleLooks& looks = part.looks();
+        ASSERT_EQ(scene.objects.findRest.Get()->Hint(), FindRestHint::Outcome::Turned);
+        int inColour = 0, inFlash = 0, other = 0;
+        for (double t = 0; t < FindRestHint::kPulseSeconds - 0.1; t += SessionScene::kStep) {
+            scene.world.Tick(SessionScene::kStep);
+            const uint16_t shown = marble->material();
+            inColour += shown == looks.Colour(1);
+            inFlash += shown == looks.Flash(1);
+            other += shown != looks.Colour(1) && shown != looks.Flash(1);
+        }
+        EXPECT_GT(inColour, 10);
+        EXPECT_GT(inFlash, 10);
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(looks.Flash(1) != looks.Pending(1), c.flashesLight);
+        const auto& table = scene.world.Get<engine::SphereMaterials>().list();
+        auto lightness = [&](uint16_t look) { return glm::dot(glm::vec3(table[look].color), glm::vec3(0.3f, 0.59f, 0.11f)); };
+        if (c.flashesLight) {
+            // The flash is lighter than the dimmed look, so it stands out of everything around.
+            EXPECT_GT(lightness(looks.Flash(1)), lightness(looks.black) + 0.1f);
+            EXPECT_GT(lightness(looks.Flash(1)), lightness(looks.Pending(1)) + 0.3f);
+        }
+        scene.Run(1.0);
+        EXPECT_EQ(marble->material(), looks.Pending(1)) << "settles back to its still-to-colour look";
+    }
 }
 
 struct AutoCase {

@@ -30,8 +30,10 @@ public:
     static constexpr int kPaletteSize = 12;
     static constexpr double kStep = 1.0 / 60.0;
 
-    // With a store file the save store lives on disk there, as in the program.
-    explicit SessionScene(std::map<TypeModel, ModelTemplate> templates, const std::filesystem::path& storeFile = {});
+    // With a store file the save store lives on disk there, as in the program; `palette`
+    // may change the synthetic looks before the scene loads them.
+    explicit SessionScene(std::map<TypeModel, ModelTemplate> templates, const std::filesystem::path& storeFile = {},
+                          const std::function<void(DataAssetContent&)>& palette = {});
     ~SessionScene();
 
     // Opens the model for play (direct open, as autoplay does).

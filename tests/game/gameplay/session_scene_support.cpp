@@ -54,7 +54,8 @@ ModelTemplate MakeLargeModel(const std::string& type, int count, int colours, in
     return t;
 }
 
-SessionScene::SessionScene(std::map<TypeModel, ModelTemplate> templates, const std::filesystem::path& storeFile) {
+SessionScene::SessionScene(std::map<TypeModel, ModelTemplate> templates, const std::filesystem::path& storeFile,
+                           const std::function<void(DataAssetContent&)>& palette) {
     engine::SetConsoleLogLevel(spdlog::level::off);
     if (!storeFile.empty()) world.Get<engine::SaveStore>().Open(storeFile);
     source = std::make_shared<GameSceneSource>();
@@ -68,6 +69,7 @@ SessionScene::SessionScene(std::map<TypeModel, ModelTemplate> templates, const s
     }
     source->dataAsset.MaterialWhiteDefault.material.color = glm::vec4(1.0f);
     source->dataAsset.MaterialBlackDefault.material.color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    if (palette) palette(source->dataAsset);
     auto shared = std::make_shared<std::map<TypeModel, ModelTemplate>>(std::move(templates));
     source->loadTemplate = [shared](TypeCatergory, TypeModel m) -> std::optional<ModelTemplate> {
         auto it = shared->find(m);
