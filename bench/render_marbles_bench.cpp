@@ -6,11 +6,13 @@
 // picture differ from the whole one. An empty frame (clear and present) gives the fixed cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -157,6 +159,13 @@ struct Scene {
 double ProcessCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// CPU time of the calling thread alone.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -335,20 +344,27 @@ void BM_ColourNumbers(benchmark::State& state) {
         setLabels(on);
         for (int i = 0; i < 3; ++i) DrawFrame(p, scene, frame, n++);
     }
-    double seconds[2] = {0, 0}, work[2] = {0, 0};
+    double seconds[2] = {0, 0}, work[2] = {0, 0}, caller[2] = {0, 0};
     int64_t frames[2] = {0, 0};
+    // Each pair of rounds gives a ratio too: their median shrugs off the bursts of a busy
+    // machine that the totals take in.
+    std::vector<double> pairRatios;
     for (auto _ : state) {
+        double round[2] = {0, 0};
         for (int mode = 0; mode < 2; ++mode) {
             setLabels(mode == 1);
             glFinish();
             auto t0 = std::chrono::steady_clock::now();
-            double w0 = ProcessCpuSeconds();
+            double w0 = ProcessCpuSeconds(), c0 = ThreadCpuSeconds();
             for (int i = 0; i < kRound; ++i) DrawFrame(p, scene, frame, n++);
             glFinish();
-            seconds[mode] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            round[mode] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            seconds[mode] += round[mode];
             work[mode] += ProcessCpuSeconds() - w0;
+            caller[mode] += ThreadCpuSeconds() - c0;
             frames[mode] += kRound;
         }
+        pairRatios.push_back(round[1] / round[0]);
     }
     // MARBLES_BENCH_PICTURES=DIR keeps a numbered frame, to see what was measured.
     if (const char* dir = std::getenv("MARBLES_BENCH_PICTURES")) {
@@ -365,6 +381,14 @@ void BM_ColourNumbers(benchmark::State& state) {
     state.counters["ms_numbers_on"] = msOn;
     state.counters["on_vs_off"] = msOn / msOff;
     state.counters["work_on_vs_off"] = (work[1] / double(frames[1])) / (work[0] / double(frames[0]));
+    // The calling thread shades the corners and sets up the triangles, the rasteriser's threads
+    // shade the pixels.
+    state.counters["caller_ms_numbers_off"] = 1000.0 * caller[0] / double(frames[0]);
+    state.counters["caller_on_vs_off"] = (caller[1] / double(frames[1])) / (caller[0] / double(frames[0]));
+    if (!pairRatios.empty()) {
+        std::nth_element(pairRatios.begin(), pairRatios.begin() + pairRatios.size() / 2, pairRatios.end());
+        state.counters["on_vs_off_median"] = pairRatios[pairRatios.size() / 2];
+    }
     state.counters["marbles"] = double(state.range(0));
     state.counters["front_marble_px"] = frontPixels;
     state.SetLabel(std::to_string(labelled) + " of 8 colours numbered, " +

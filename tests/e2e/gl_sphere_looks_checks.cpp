@@ -11,8 +11,8 @@ namespace engine::gl_checks {
 namespace {
 
 // Pixels in the middle of a sphere of radius `r` at the origin (within 0.45 r of its centre)
-// that are darker in `labelled` than in `plain` by more than a shade.
-int DarkerInTheMiddle(const FrameImage& plain, const FrameImage& labelled, Camera& cam, float r) {
+// that are darker in `labelled` than in `plain` by more than a shade (`lighter`: lighter).
+int DarkerInTheMiddle(const FrameImage& plain, const FrameImage& labelled, Camera& cam, float r, bool lighter = false) {
     glm::vec3 c = cam.WorldToScreenPoint({0, 0, -r});
     glm::vec3 e = cam.WorldToScreenPoint({r * 0.45f, 0, -r});
     int reach = std::max(1, int(std::abs(e.x - c.x)));
@@ -24,45 +24,53 @@ int DarkerInTheMiddle(const FrameImage& plain, const FrameImage& labelled, Camer
             size_t at = (size_t(row) * size_t(plain.width) + size_t(px)) * 4;
             int a = plain.rgba[at] + plain.rgba[at + 1] + plain.rgba[at + 2];
             int b = labelled.rgba[at] + labelled.rgba[at + 1] + labelled.rgba[at + 2];
-            darker += b < a - 90;
+            darker += lighter ? b > a + 90 : b < a - 90;
         }
     return darker;
 }
 
 TEST_F(GlRenderTest, ALabelledSphereShowsItsNumberAndASmallOneFadesItOut) {
     auto& mats = world.Get<SphereMaterials>();
+    auto look = [&](glm::vec4 colour, int label) {
+        SphereMaterial m{colour, 0.0f};
+        m.label = label;
+        return mats.Add(m);
+    };
     const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
-    uint16_t plain = mats.Add({cream, 0.0f});
-    SphereMaterial numbered{cream, 0.0f};
-    numbered.label = 7;
-    uint16_t seven = mats.Add(numbered);
-    numbered.label = 12;
-    uint16_t twelve = mats.Add(numbered);
+    const uint16_t plain = look(cream, 0), seven = look(cream, 7), twelve = look(cream, 12);
+    // On a dark marble the digits are white.
+    const glm::vec4 navy{0.1f, 0.12f, 0.35f, 1};
+    const uint16_t plainDark = look(navy, 0), sevenDark = look(navy, 7), twelveDark = look(navy, 12);
     struct Case {
         const char* what;
         float radius;  // 1: about 300 pixels across, 0.067 about 20, 0.027 about 8
-        uint16_t material;
+        uint16_t plain, material;
         bool inked;
+        bool white;  // the ink is lighter than the marble
     } cases[] = {
-        {"7, large", 1.0f, seven, true},
-        {"12, large", 1.0f, twelve, true},
-        {"7, 20 px", 0.067f, seven, true},
-        {"7, 8 px: faded out", 0.027f, seven, false},
+        {"7, large", 1.0f, plain, seven, true, false},
+        {"12, large", 1.0f, plain, twelve, true, false},
+        {"7, 20 px", 0.067f, plain, seven, true, false},
+        {"7, 8 px: faded out", 0.027f, plain, seven, false, false},
+        {"7 on a dark marble, large", 1.0f, plainDark, sevenDark, true, true},
+        {"12 on a dark marble, 20 px", 0.067f, plainDark, twelveDark, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FrameImage pictures[2];
         for (int k = 0; k < 2; ++k) {
-            auto& b = AddBatch({Sphere({0, 0, 0}, c.radius, k == 0 ? plain : c.material)});
+            auto& b = AddBatch({Sphere({0, 0, 0}, c.radius, k == 0 ? c.plain : c.material)});
             pictures[k] = Draw();
             EXPECT_EQ(stats().sphereDrawCalls, 1);  // one draw call whatever the labels
             world.Destroy(b.gameObject());
         }
         int darker = DarkerInTheMiddle(pictures[0], pictures[1], *cam, c.radius);
-        if (c.inked)
-            EXPECT_GT(darker, 2);
-        else
-            EXPECT_EQ(darker, 0);
+        int lighter = DarkerInTheMiddle(pictures[0], pictures[1], *cam, c.radius, true);
+        EXPECT_EQ(c.inked && !c.white, darker > 2) << darker;
+        EXPECT_EQ(c.inked && c.white, lighter > 2) << lighter;
+        if (!c.inked) {
+            EXPECT_EQ(darker + lighter, 0);
+        }
     }
 }
 

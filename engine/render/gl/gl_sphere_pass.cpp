@@ -5,9 +5,7 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/log/log.h"
-#include "engine/render/gl/gl_program.h"
-#include "engine/render/gl/gl_sphere_shaders.h"
+#include "engine/render/digit_cells.h"
 #include "engine/render/sphere_batch.h"
 #include "engine/render/sphere_occlusion.h"
 
@@ -24,8 +22,8 @@ constexpr size_t kMinCulled = 64;
 constexpr float kTurnDegrees = 3.0f;
 constexpr float kMoveShare = 0.05f;
 constexpr int kDepthBuckets = 32;
-// A sphere's number starts to show above this diameter (pixels); the shader fades it in.
-constexpr float kLabelFromPixels = 10.0f;
+// Rows of the materials buffer per look: colour, (gloss, label, glow), the digits' cells.
+constexpr size_t kMaterialRows = 4;
 
 uint32_t PackIds(uint16_t material, size_t batch) { return uint32_t(material) | (uint32_t(batch) << 16); }
 
@@ -42,11 +40,6 @@ void MakeBufferTexture(GLuint* buffer, GLuint* texture, GLenum format) {
 }  // namespace
 
 GlSpherePass::~GlSpherePass() {
-    for (auto& byFeed : programs_) {
-        for (Program& p : byFeed) {
-            if (p.id) glDeleteProgram(p.id);
-        }
-    }
     if (instanceVao_) glDeleteVertexArrays(1, &instanceVao_);
     GLuint buffers[] = {sphereBuffer_, idBuffer_, batchBuffer_, materialBuffer_};
     glDeleteBuffers(4, buffers);
@@ -55,41 +48,8 @@ GlSpherePass::~GlSpherePass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool GlSpherePass::BuildVariant(Program& p, bool pulled, bool labels, std::string* error) {
-    const std::string version = "#version 330 core\n";
-    const std::string withLabels = labels ? "#define LABELS\n" : "";
-    std::string vs = version + withLabels + (pulled ? "#define PULLED\n" : "") + "#define LABEL_FROM_PIXELS " +
-                     std::to_string(kLabelFromPixels) + "\n" + gl_shaders::kSphereVertexBody;
-    std::string fs = version + withLabels + gl_shaders::kSphereFragmentBody;
-    std::string name = std::string("sphere (") + (pulled ? "pulled" : "instanced") + (labels ? ", numbers)" : ")");
-    p.id = BuildProgram(name.c_str(), vs.c_str(), fs.c_str(), error);
-    if (!p.id) return false;
-    p.uProjection = glGetUniformLocation(p.id, "uProjection");
-    p.uDepth = glGetUniformLocation(p.id, "uDepth");
-    p.uMaterialCount = glGetUniformLocation(p.id, "uMaterialCount");
-    p.uAntialias = glGetUniformLocation(p.id, "uAntialias");
-    p.uLight = glGetUniformLocation(p.id, "uLight");
-    p.uFill = glGetUniformLocation(p.id, "uFill");
-    p.uViewportHeight = glGetUniformLocation(p.id, "uViewportHeight");
-    glUseProgram(p.id);
-    glUniform1i(glGetUniformLocation(p.id, "uBatches"), 0);
-    glUniform1i(glGetUniformLocation(p.id, "uMaterials"), 1);
-    glUniform1i(glGetUniformLocation(p.id, "uSpheres"), 2);
-    glUniform1i(glGetUniformLocation(p.id, "uIds"), 3);
-    glUseProgram(0);
-    return true;
-}
-
 bool GlSpherePass::Init(std::string* error) {
-    for (int instanced = 0; instanced < 2; ++instanced) {
-        if (!BuildVariant(programs_[instanced][0], instanced == 0, false, error)) return false;
-        // The numbers are an extra: a driver that cannot build their variant draws without them.
-        std::string why;
-        if (!BuildVariant(programs_[instanced][1], instanced == 0, true, &why)) {
-            Log().warn("sphere pass: numbers on marbles are not drawn: " + why);
-            labelsDrawable_ = false;
-        }
-    }
+    if (!programs_.Build(error)) return false;
 
     // No vertex attributes: the shader fetches everything by vertex index.
     glGenVertexArrays(1, &vao_);
@@ -97,7 +57,7 @@ bool GlSpherePass::Init(std::string* error) {
     MakeBufferTexture(&sphereBuffer_, &sphereTexture_, GL_RGBA32F);
     MakeBufferTexture(&idBuffer_, &idTexture_, GL_R32UI);
     MakeBufferTexture(&batchBuffer_, &batchTexture_, GL_RGBA32F);
-    MakeBufferTexture(&materialBuffer_, &materialTexture_, GL_RGBA32F);
+    MakeBufferTexture(&materialBuffer_, &materialTexture_, GL_RGBA32UI);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
 
     glGenVertexArrays(1, &instanceVao_);
@@ -375,26 +335,35 @@ void GlSpherePass::UploadMaterials(const RenderFrame& frame, RenderStats& stats)
     const auto& list = *frame.materials;
     // Compared by content, not only by version: a table of another world can carry the same
     // version number, and the table is small.
-    std::vector<glm::vec4> rows(std::max<size_t>(list.size(), 1) * 2, glm::vec4(0.0f));
+    std::vector<glm::uvec4> rows(std::max<size_t>(list.size(), 1) * kMaterialRows, glm::uvec4(0u));
     for (size_t i = 0; i < list.size(); ++i) {
-        rows[i * 2] = list[i].color;
-        rows[i * 2 + 1] = glm::vec4(std::clamp(list[i].gloss, 0.0f, 1.0f), float(std::clamp(list[i].label, 0, 99)),
-                                    std::clamp(list[i].glow, 0.0f, 1.0f), 0.0f);
+        const int label = std::clamp(list[i].label, 0, 99);
+        glm::uvec4* at = &rows[i * kMaterialRows];
+        at[0] = glm::floatBitsToUint(list[i].color);
+        at[1] = glm::floatBitsToUint(glm::vec4(std::clamp(list[i].gloss, 0.0f, 1.0f), float(label),
+                                               std::clamp(list[i].glow, 0.0f, 1.0f), 0.0f));
+        // The digits' cells once per look, not per corner: a number of one digit only has a first.
+        const DigitCellWords first = DigitCells(label >= 10 ? label / 10 : label);
+        const DigitCellWords second = DigitCells(label >= 10 ? label % 10 : -1);
+        if (label > 0) at[2] = glm::uvec4(first[0], first[1], first[2], first[3]);
+        at[3] = glm::uvec4(second[0], second[1], second[2], second[3]);
     }
     if (int(list.size()) == materialCount_ && rows == materialRows_) return;
     materialRows_ = std::move(rows);
     materialCount_ = int(list.size());
     glBindBuffer(GL_TEXTURE_BUFFER, materialBuffer_);
-    GLsizeiptr bytes = GLsizeiptr(materialRows_.size() * sizeof(glm::vec4));
+    GLsizeiptr bytes = GLsizeiptr(materialRows_.size() * sizeof(glm::uvec4));
     glBufferData(GL_TEXTURE_BUFFER, bytes, materialRows_.data(), GL_STATIC_DRAW);
     stats.bytesUploaded += bytes;
 }
 
-bool GlSpherePass::LabelsCanShow(const RenderFrame& frame) const {
-    if (!labelsDrawable_ || !frame.materials) return false;
-    if (std::none_of(frame.materials->begin(), frame.materials->end(), [](const SphereMaterial& m) { return m.label > 0; })) {
-        return false;
-    }
+GlSpherePrograms::Numbers GlSpherePass::NumbersToDraw(const RenderFrame& frame) const {
+    using Numbers = GlSpherePrograms::Numbers;
+    if (!programs_.numbersDrawable() || !frame.materials) return Numbers::None;
+    int largest = 0;
+    for (const SphereMaterial& m : *frame.materials) largest = std::max(largest, m.label);
+    if (largest <= 0) return Numbers::None;
+    const Numbers numbers = largest >= 10 ? Numbers::TwoDigits : Numbers::OneDigit;
     // The largest diameter any marble of a part can have on screen: its largest radius at the
     // depth of the part's nearest point (as the vertex shader measures it), with a margin.
     const float pixelsPerUnit = frame.projection[1][1] * float(std::max(frame.height, 1));
@@ -406,10 +375,10 @@ bool GlSpherePass::LabelsCanShow(const RenderFrame& frame) const {
         const glm::mat4& m = rb.localToWorld;
         float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
         float depth = -(frame.view * m * glm::vec4(glm::vec3(b.bound), 1.0f)).z - b.bound.w * scale;
-        if (depth <= 0.0f) return true;
-        if (b.largestRadius * scale / depth * pixelsPerUnit > kLabelFromPixels * 0.95f) return true;
+        if (depth <= 0.0f) return numbers;
+        if (b.largestRadius * scale / depth * pixelsPerUnit > GlSpherePrograms::kNumbersFromPixels * 0.95f) return numbers;
     }
-    return false;
+    return Numbers::None;
 }
 
 void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderStats& stats) {
@@ -447,8 +416,7 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     UploadBatches(frame, stats);
     if (total_ == 0 || stats.spheresDrawn == 0) return;
 
-    const bool labels = LabelsCanShow(frame);
-    const Program& p = programs_[feed_ == Feed::Pulled ? 0 : 1][labels ? 1 : 0];
+    const GlSpherePrograms::Program& p = programs_.Get(feed_ == Feed::Pulled, NumbersToDraw(frame));
     glUseProgram(p.id);
     glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &frame.projection[0][0]);
     glUniform2f(p.uDepth, frame.projection[2][2], frame.projection[3][2]);

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object_id.h"
+#include "engine/render/gl/gl_sphere_programs.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sphere_group_visibility.h"
@@ -104,33 +105,26 @@ private:
     void UploadBatches(const RenderFrame& frame, RenderStats& stats);
     void UploadMaterials(const RenderFrame& frame, RenderStats& stats);
 
-    struct Program {
-        GLuint id = 0;
-        GLint uProjection = -1, uDepth = -1, uMaterialCount = -1, uAntialias = -1, uLight = -1, uFill = -1;
-        GLint uViewportHeight = -1;
-    };
-    bool BuildVariant(Program& p, bool pulled, bool labels, std::string* error);
-    // Whether a number can show on some sphere of this frame: a numbered look exists and
-    // some part is near enough for its marbles to pass the size a number needs.
-    bool LabelsCanShow(const RenderFrame& frame) const;
+    // Which numbers some sphere of this frame can show: a numbered look exists and some part
+    // is near enough for its marbles to pass the size a number needs.
+    GlSpherePrograms::Numbers NumbersToDraw(const RenderFrame& frame) const;
 
     Feed feed_ = Feed::Pulled;
     bool culling_ = true;
-    Program programs_[2][2];  // [instanced][with numbers]
+    GlSpherePrograms programs_;
     GLuint vao_ = 0;          // pulled: no attributes at all
     GLuint instanceVao_ = 0;  // instanced: the sphere buffers as per-instance attributes
     GLuint sphereBuffer_ = 0, sphereTexture_ = 0;
     GLuint idBuffer_ = 0, idTexture_ = 0;
     GLuint batchBuffer_ = 0, batchTexture_ = 0;
     GLuint materialBuffer_ = 0, materialTexture_ = 0;
-    bool labelsDrawable_ = true;  // the numbers' variant built
 
     std::vector<BatchState> batches_;  // GPU layout order
     SphereGroupVisibility group_;
     uint64_t shapes_ = 0;
     std::unordered_map<ComponentId, size_t> index_;
     std::vector<glm::vec4> batchRows_;
-    std::vector<glm::vec4> materialRows_;
+    std::vector<glm::uvec4> materialRows_;
     int materialCount_ = -1;
     int total_ = 0;  // spheres in the GPU buffers
     size_t capacity_ = 0;

@@ -16,43 +16,26 @@ layout(location = 0) in vec4 aSphereIn;
 layout(location = 1) in uint aIdsIn;
 #endif
 uniform samplerBuffer uBatches;        // per batch: 3 rows of model-view, (scale, visible, 0, 0)
-uniform samplerBuffer uMaterials;      // per material: colour, (gloss, label, glow, 0)
+// Per material: colour and (gloss, label, glow, 0) as float bits, the cells of the number's
+// first and second digits (see engine/render/digit_cells.h).
+uniform usamplerBuffer uMaterials;
 uniform int uMaterialCount;
 uniform mat4 uProjection;
 uniform float uViewportHeight;         // pixels
 out vec3 vRay;
 flat out vec4 vSphere;  // view-space centre, radius
+// With numbers, the colour's alpha says how strongly the number shows, positive for white
+// digits, negative for dark ones, and the label's place in the look holds the steepness of
+// their edge (one digit): values that ride in slots already sent cost a software rasteriser
+// less than new ones, whose setup for every triangle is on the calling thread.
 flat out vec4 vColor;
 flat out vec3 vLook;  // gloss, label, glow
-flat out float vLabelShown;  // how much of the label to show: fades out on small spheres
 #ifdef LABELS
-// The digits 0-9, each 6 cells wide and 9 high:
-//   .####. ..##.. .####. .####. ...##. ###### ..###. ###### .####. .####.
-//   ##..## .###.. ##..## ##..## ..###. ##.... .##... ....## ##..## ##..##
-//   ##..## ####.. ....## ....## .####. ##.... ##.... ...##. ##..## ##..##
-//   ##..## ..##.. ...##. ...##. ##.##. #####. #####. ...##. .####. ##..##
-//   ##..## ..##.. ..##.. ..###. ##.##. ....## ##..## ..##.. ##..## .#####
-//   ##..## ..##.. .##... ....## ###### ....## ##..## ..##.. ##..## ....##
-//   ##..## ..##.. ##.... ....## ...##. ....## ##..## .##... ##..## ....##
-//   ##..## ..##.. ##.... ##..## ...##. ##..## ##..## .##... ##..## ...##.
-//   .####. ###### ###### .####. ...##. .####. .####. .##... .####. .###..
-// stored with an empty cell round each: 11 rows of 8 bits (bit c of a row is column c),
-// rows 3k to 3k+3 in word k, so that any two neighbouring rows share a word.
-const uvec4 kDigitCells[10] = uvec4[](
-    uvec4(1717976064u, 1717986918u, 1013343846u, 60u),
-    uvec4(505157632u, 404232222u, 2115508248u, 126u),
-    uvec4(1617312768u, 202911840u, 2114323980u, 126u),
-    uvec4(1617312768u, 1614295136u, 1013342304u, 60u),
-    uvec4(1010315264u, 2117482044u, 808464510u, 48u),
-    uvec4(101088768u, 1616920070u, 1013342304u, 60u),
-    uvec4(101464064u, 1717976582u, 1013343846u, 60u),
-    uvec4(811630080u, 404238384u, 202116120u, 12u),
-    uvec4(1717976064u, 1717976166u, 1013343846u, 60u),
-    uvec4(1717976064u, 1618765414u, 472932448u, 28u)
-);
 flat out uvec4 vDigitFirst;   // the number's first (or only) digit
+#ifdef TWO_DIGITS
 flat out uvec4 vDigitSecond;  // its second digit
-flat out vec3 vLabelCells;    // cells per face unit, cells across the number, pixels per cell
+flat out vec4 vLabel;  // cells per face unit, left edge (cells), where the second digit starts, edge steepness
+#endif
 #endif
 void main() {
 #ifdef PULLED
@@ -94,21 +77,28 @@ void main() {
     vec3 q = c + s * (corner.x * u + corner.y * v);
     vRay = q;
     vSphere = vec4(c, r);
-    int m = clamp(int(ids & 0xFFFFu), 0, max(uMaterialCount - 1, 0)) * 2;
-    vColor = uMaterialCount > 0 ? texelFetch(uMaterials, m) : vec4(1.0, 0.0, 1.0, 1.0);
-    vLook = uMaterialCount > 0 ? texelFetch(uMaterials, m + 1).xyz : vec3(0.5, 0.0, 0.0);
-    // A number reads from a 16-pixel sphere up; below that it fades out by 10 pixels.
-    float diameterPixels = r / -c.z * uProjection[1][1] * uViewportHeight;
-    vLabelShown = vLook.y > 0.5 ? clamp((diameterPixels - LABEL_FROM_PIXELS) / 6.0, 0.0, 1.0) : 0.0;
+    int m = clamp(int(ids & 0xFFFFu), 0, max(uMaterialCount - 1, 0)) * 4;
+    vColor = uMaterialCount > 0 ? uintBitsToFloat(texelFetch(uMaterials, m)) : vec4(1.0, 0.0, 1.0, 1.0);
+    vLook = uMaterialCount > 0 ? uintBitsToFloat(texelFetch(uMaterials, m + 1).xyz) : vec3(0.5, 0.0, 0.0);
 #ifdef LABELS
     // What is the same across the sphere is found once per corner rather than per pixel.
-    int value = clamp(int(vLook.y + 0.5), 0, 99);
-    bool two = value >= 10;
-    int first = two ? value / 10 : value;
-    vDigitFirst = kDigitCells[first];
-    vDigitSecond = kDigitCells[two ? value - first * 10 : first];
-    float cell = (two ? 1.0 : 1.2) / 9.0;  // face units: the number is 1.2 high, two digits 1.0
-    vLabelCells = vec3(1.0 / cell, two ? 14.0 : 7.0, 0.5 * cell * diameterPixels);
+    // A number reads from a 16-pixel sphere up; below that it fades out by 10 pixels.
+    float diameterPixels = r / -c.z * uProjection[1][1] * uViewportHeight;
+    float shown = vLook.y > 0.5 ? clamp((diameterPixels - LABEL_FROM_PIXELS) / 6.0, 0.0, 1.0) : 0.0;
+    // The number is 1.2 face units high, two digits 1.0; each digit takes 7 columns, its 6
+    // and a gap; the edge is smoothed over a pixel.
+    vDigitFirst = texelFetch(uMaterials, m + 2);
+#ifdef TWO_DIGITS
+    vDigitSecond = texelFetch(uMaterials, m + 3);
+    bool two = vLook.y > 9.5;
+    float cell = (two ? 1.0 : 1.2) / 9.0;
+    vLabel = vec4(1.0 / cell, two ? 7.0 : 3.5, two ? 7.0 : 1e6, cell * diameterPixels);
+#else
+    vLook.y = 1.2 / 9.0 * diameterPixels;
+#endif
+    // Dark digits on a light marble, white ones on a dark marble.
+    float lum = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    vColor.a = lum > 0.5 ? -0.95 * shown : 0.95 * shown;
 #endif
     gl_Position = uProjection * vec4(q, 1.0);
 }
@@ -126,7 +116,6 @@ in vec3 vRay;
 flat in vec4 vSphere;
 flat in vec4 vColor;
 flat in vec3 vLook;
-flat in float vLabelShown;
 uniform vec2 uDepth;        // projection terms: clip z = uDepth.x * z + uDepth.y, clip w = -z
 uniform bool uAntialias;    // edge coverage into alpha (alpha-to-coverage is on)
 uniform vec3 uLight;        // view space, towards the key light
@@ -135,8 +124,10 @@ out vec4 fragColor;
 
 #ifdef LABELS
 flat in uvec4 vDigitFirst;
+#ifdef TWO_DIGITS
 flat in uvec4 vDigitSecond;
-flat in vec3 vLabelCells;
+flat in vec4 vLabel;
+#endif
 
 // Coverage of the sphere's number written flat towards the eye on the face, where `f` is the
 // point of the face (-1..1 across the sphere, right and up). The digits' cells come with the
@@ -144,21 +135,30 @@ flat in vec3 vLabelCells;
 // and smoothed over a pixel: a software rasteriser pays a texture read on every pixel of
 // every sphere (both sides of a branch run), and these few integer steps cost far less.
 float LabelInk(vec2 f) {
-    // Cells from the number's top left; each digit takes 7 columns, its 6 and a gap.
-    vec2 q = vec2(f.x, -f.y) * vLabelCells.x + vec2(0.5 * vLabelCells.y, 4.5);
-    bool second = q.x >= 7.0 && vLabelCells.y > 7.5;
+    // Cells from the number's top left, moved half a cell down: the top left of the 2x2
+    // stored cells around the point (with their empty border) and where it sits between them.
+#ifdef TWO_DIGITS
+    vec2 q = vec2(f.x, -f.y) * vLabel.x + vec2(vLabel.y, 5.0);
+    bool second = q.x >= vLabel.z;
     q.x -= second ? 7.0 : 0.0;
-    // The top left of the 2x2 stored cells around the point, and where it sits between them.
-    q = clamp(q + vec2(0.0, 0.5), vec2(0.0), vec2(6.999, 9.999));
-    vec2 t = fract(q);
-    ivec2 c = ivec2(q);
-    int k = c.y / 3;
     uvec4 digit = second ? vDigitSecond : vDigitFirst;
+    float edge = vLabel.w;
+#else
+    vec2 q = vec2(f.x, -f.y) * (9.0 / 1.2) + vec2(3.5, 5.0);
+    uvec4 digit = vDigitFirst;
+    float edge = vLook.y;
+#endif
+    q = clamp(q, vec2(0.0), vec2(6.999, 9.999));
+    ivec2 c = ivec2(q);
+    vec2 t = q - vec2(c);
+    int k = c.x >> 1;
     uint word = k == 0 ? digit.x : (k == 1 ? digit.y : (k == 2 ? digit.z : digit.w));
-    uint x = word >> uint((c.y - 3 * k) * 8 + c.x);
-    vec4 b = vec4(uvec4(x, x >> 1u, x >> 8u, x >> 9u) & 1u);
+    // Signed from here: the words' top bits are clear, and a signed integer turns into a
+    // float in one step where an unsigned one takes several.
+    int x = int(word) >> (c.y + (c.x & 1) * 10);
+    vec4 b = vec4(ivec4(x, x >> 10, x >> 1, x >> 11) & 1);
     float v = mix(mix(b.x, b.y, t.x), mix(b.z, b.w, t.x), t.y);
-    return clamp((v - 0.5) * 2.0 * vLabelCells.z + 0.5, 0.0, 1.0);
+    return clamp((v - 0.5) * edge + 0.5, 0.0, 1.0);
 }
 #endif
 
@@ -201,12 +201,9 @@ void main() {
     float glow = vLook.z;
     col = mix(col, base, glow * 0.3) + glow * pow(1.0 - ndv, 2.0) * vec3(0.9);
 #ifdef LABELS
-    if (vLabelShown > 0.0) {
-        // Dark digits on a light marble, white ones on a dark marble; unlit, so they stay crisp.
-        float lum = dot(base, vec3(0.299, 0.587, 0.114));
-        vec3 ink = lum > 0.5 ? vec3(0.12, 0.13, 0.19) : vec3(1.0);
-        col = mix(col, ink, LabelInk(n.xy) * vLabelShown * 0.95);
-    }
+    // Unlit, so they stay crisp.
+    vec3 ink = vColor.a > 0.0 ? vec3(1.0) : vec3(0.12, 0.13, 0.19);
+    col = mix(col, ink, LabelInk(n.xy) * abs(vColor.a));
 #endif
     fragColor = vec4(min(col, vec3(1.0)), coverage);
 }
