@@ -4,11 +4,14 @@
 
 #include "engine/time/frame_stats.h"
 #include "engine/core/world.h"
+#include "engine/ui/image_store.h"
 
 namespace engine {
 
 void FixedStepLoop::Step(World& world) {
     auto start = std::chrono::steady_clock::now();
+    // A repeatable run has every picture whole in the frame after it was asked for.
+    if (world.Has<ImageStore>()) world.Get<ImageStore>().FinishArriving();
     world.Tick(kStep);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Nothing is drawn without a window: a frame is the world's own work only.

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_frame_builder.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/image_store.h"
 
 namespace engine {
 
@@ -108,6 +109,7 @@ double PlatformLoop::IdleWait(const Options& options) const {
 }
 
 bool PlatformLoop::Capture(FrameImage& out) {
+    if (world_.Has<ImageStore>()) world_.Get<ImageStore>().FinishArriving();
     SyncCameras();
     GatherRenderFrame(world_, frame_);
     // A still that is read back has every picture whole (Run leaves no limit behind).

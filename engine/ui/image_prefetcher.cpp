@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <system_error>
 
 #include "engine/resources/small_file.h"
@@ -13,6 +14,13 @@ DecodedFile ReadAndDecodePicture(const std::filesystem::path& file) {
     std::string bytes;
     if (ReadSmallFile(file, kMaxImageFileBytes, bytes, &out.why)) out.image = DecodeImage(bytes, &out.why);
     return out;
+}
+
+std::optional<ImageSize> ReadPictureSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(kImageHeaderBytes, '\0');
+    if (!in.read(head.data(), std::streamsize(head.size()))) return std::nullopt;
+    return DecodeImageSize(head, nullptr);
 }
 
 ImagePrefetcher::~ImagePrefetcher() {
@@ -54,6 +62,11 @@ std::optional<DecodedFile> ImagePrefetcher::Take(const std::string& key) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+bool ImagePrefetcher::Done(const std::string& key) const {
+    auto it = pending_.find(key);
+    return it == pending_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void ImagePrefetcher::DropAll() {

@@ -24,6 +24,8 @@ struct DecodedFile {
 
 // Reads and decodes one picture file; touches nothing shared, so it may run on any thread.
 DecodedFile ReadAndDecodePicture(const std::filesystem::path& file);
+// Reads only the header of a picture file: its size, or nothing when the file will not do.
+std::optional<ImageSize> ReadPictureSize(const std::filesystem::path& file);
 
 // One worker thread that reads and decodes queued picture files in turn, so that a screen
 // about to come up does not decode its pictures in the frame that shows it. Used from one
@@ -41,6 +43,8 @@ public:
     // Queues `file` under `key`; false when the key is queued already or no thread can be had.
     bool Queue(const std::string& key, std::filesystem::path file);
     bool Has(const std::string& key) const { return pending_.count(key) != 0; }
+    // The key's picture is decoded (or failed): Take returns it without waiting.
+    bool Done(const std::string& key) const;
     // The decoded picture of a queued key, and forgets it: done, or waited for while the worker
     // decodes it. Nothing when the key was never queued, or was still waiting its turn (it is
     // taken out of the queue: decoding it now beats waiting behind the others), or the worker

@@ -20,7 +20,10 @@ bool SafeRelative(const std::filesystem::path& p) {
 }
 }  // namespace
 
-ImageStore::ImageStore(World& world) : Subsystem(world), prefetcher_(std::make_unique<ImagePrefetcher>()) {
+ImageStore::ImageStore(World& world) : ImageStore(world, std::make_unique<ImagePrefetcher>()) {}
+
+ImageStore::ImageStore(World& world, std::unique_ptr<ImagePrefetcher> prefetcher)
+    : Subsystem(world), prefetcher_(std::move(prefetcher)) {
     auto white = std::make_unique<Bitmap>();
     white->name = "white";
     white->width = white->height = 1;
@@ -29,6 +32,7 @@ ImageStore::ImageStore(World& world) : Subsystem(world), prefetcher_(std::make_u
 }
 
 void ImageStore::SetRoot(std::filesystem::path root) {
+    FinishArriving();  // handed out already: read from where its path led when it was asked for
     root_ = std::move(root);
     prefetcher_->DropAll();  // read under the old root
     // Misses recorded against the old root may exist under the new one.
@@ -36,6 +40,7 @@ void ImageStore::SetRoot(std::filesystem::path root) {
 }
 
 void ImageStore::Mount(std::string prefix, std::filesystem::path folder) {
+    FinishArriving();
     mounts_.emplace_back(std::move(prefix), std::move(folder));
     prefetcher_->DropAll();  // a path may lead elsewhere now
 }
@@ -95,6 +100,9 @@ TextureId ImageStore::Load(std::string_view resourcePath) {
     std::string key(resourcePath);
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
 
+    if (prefetcher_->Has(key) && !prefetcher_->Done(key)) {
+        if (TextureId id = HandOutArriving(key)) return id;
+    }
     TextureId id = kWhiteTexture;
     std::optional<DecodedFile> decoded = prefetcher_->Take(key);
     std::filesystem::path file = decoded ? std::filesystem::path() : FileFor(key);
@@ -114,6 +122,64 @@ TextureId ImageStore::Load(std::string_view resourcePath) {
     loaded_[key] = id;
     return id;
 }
+
+TextureId ImageStore::HandOutArriving(const std::string& key) {
+    const std::filesystem::path file = FileFor(key);
+    const std::optional<ImageSize> size = file.empty() ? std::nullopt : ReadPictureSize(file);
+    if (!size) return kWhiteTexture;
+    auto img = std::make_unique<Bitmap>();
+    img->name = key;
+    img->width = size->width;
+    img->height = size->height;
+    img->arriving = true;
+    const TextureId id = TextureId(images_.size());
+    byName_[key] = id;
+    images_.push_back(std::move(img));
+    loaded_[key] = id;
+    arriving_[key] = id;
+    return id;
+}
+
+void ImageStore::PutPixels(const std::string& key, TextureId id) {
+    std::optional<DecodedFile> decoded = prefetcher_->Take(key);
+    if (!decoded) {
+        FrameStats::Span span(world(), "picture decode");
+        decoded = ReadAndDecodePicture(FileFor(key));
+    }
+    Bitmap* img = id < images_.size() ? images_[id].get() : nullptr;
+    if (!img) return;  // released meanwhile
+    img->arriving = false;
+    if (decoded->image) {
+        img->width = decoded->image->width;
+        img->height = decoded->image->height;
+        img->rgba = std::move(decoded->image->rgba);
+    } else {
+        // Its size was handed out already: it stays, see-through.
+        Log().warn("image not found or unreadable: \"{}\" ({})", key, decoded->why);
+        img->rgba.assign(size_t(img->width) * size_t(img->height) * 4, 0);
+    }
+    img->NoteReplaced();
+}
+
+void ImageStore::PreUpdate() {
+    for (auto it = arriving_.begin(); it != arriving_.end();) {
+        if (!prefetcher_->Done(it->first)) {
+            ++it;
+            continue;
+        }
+        PutPixels(it->first, it->second);
+        it = arriving_.erase(it);
+    }
+}
+
+void ImageStore::FinishArriving() {
+    if (arriving_.empty()) return;
+    FrameStats::Span span(world(), "picture wait");
+    for (const auto& [key, id] : arriving_) PutPixels(key, id);
+    arriving_.clear();
+}
+
+double ImageStore::SecondsUntilDue() const { return arriving_.empty() ? kNothingDue : 0.0; }
 
 std::optional<RowSpan> Bitmap::RowsChangedSince(uint64_t held) const {
     if (held == version) return RowSpan{};
@@ -187,6 +253,7 @@ void ImageStore::Release(TextureId id) {
     auto it = byName_.find(images_[id]->name);
     if (it != byName_.end() && it->second == id) byName_.erase(it);
     std::erase_if(loaded_, [id](const auto& kv) { return kv.second == id; });
+    std::erase_if(arriving_, [id](const auto& kv) { return kv.second == id; });
     images_[id].reset();
 }
 

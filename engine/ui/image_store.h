@@ -37,6 +37,9 @@ struct Bitmap {
     int height = 0;
     std::vector<uint8_t> rgba;
     uint64_t version = 1;
+    // Handed out before its pixels: they are being decoded and come within a few frames. A
+    // renderer draws nothing for it meanwhile.
+    bool arriving = false;
     // From this version on every in-place change is in `changes` (oldest first).
     uint64_t changesFrom = 1;
     std::vector<Change> changes;
@@ -55,6 +58,8 @@ struct Bitmap {
 class ImageStore : public Subsystem {
 public:
     explicit ImageStore(World& world);
+    // With a worker of the caller's (tests hold its reads up).
+    ImageStore(World& world, std::unique_ptr<ImagePrefetcher> prefetcher);
     ~ImageStore() override;
 
     // Folder that resource paths are resolved under (the content root).
@@ -70,10 +75,11 @@ public:
     TextureId Load(std::string_view resourcePath);
     // Queues the picture to be read and decoded on the store's worker thread (one, taking
     // them in turn), so that a Load of it soon after (a screen about to come up) does not
-    // decode it in its frame. Such a Load waits for the worker only when it is decoding that
-    // very picture; one still waiting its turn is decoded by the Load. Pictures loaded or
-    // queued already are left alone; what the path leads to is read when it is queued.
-    // True when it was queued now.
+    // decode it in its frame. Such a Load never waits: a picture not decoded yet is handed
+    // out at once with the size its file's header gives, `arriving`, and its pixels are put
+    // in at the start of the first frame after the worker is done (only a header the Load
+    // cannot read makes it decode the picture itself). Pictures loaded or queued already are
+    // left alone; what the path leads to is read when it is queued. True when queued now.
     bool Prefetch(std::string_view resourcePath);
     // Prefetch of every PNG picture directly in the folder `resourceFolder` ("Sprites/UI"),
     // each under its path without the extension (as Load is called), in name order. For a
@@ -81,6 +87,13 @@ public:
     size_t PrefetchFolder(std::string_view resourceFolder);
     // Pictures queued or being decoded on the worker.
     size_t PrefetchesUnderWay() const;
+    // Pictures handed out whose pixels have not come yet.
+    size_t Arriving() const { return arriving_.size(); }
+    // Waits for every arriving picture's pixels (a still that is read back, a repeatable run).
+    void FinishArriving();
+    // Puts in the pixels the worker has finished.
+    void PreUpdate() override;
+    double SecondsUntilDue() const override;
     // Adds an image made in code. Sizes must match the pixel count, else the white texture.
     TextureId Create(std::string name, int width, int height, std::vector<uint8_t> rgba);
     // Replaces an image's pixels (any size). False for an unknown id, id 0 or a bad size.
@@ -101,12 +114,18 @@ private:
     std::filesystem::path Resolve(std::string_view resourcePath) const;
     // The file behind a resource path (Resolve, ".png" added when missing).
     std::filesystem::path FileFor(const std::string& key) const;
+    // A prefetched picture handed out before its pixels; 0 when its header cannot be read.
+    TextureId HandOutArriving(const std::string& key);
+    // Puts the decoded pixels into an arriving picture (decoding them here when the worker
+    // gave nothing).
+    void PutPixels(const std::string& key, TextureId id);
 
     std::filesystem::path root_;
     std::vector<std::pair<std::string, std::filesystem::path>> mounts_;
     std::vector<std::unique_ptr<Bitmap>> images_;  // index = id; null once released
     std::unordered_map<std::string, TextureId> byName_;
     std::unordered_map<std::string, TextureId> loaded_;  // resource path -> id (0 when missing)
+    std::unordered_map<std::string, TextureId> arriving_;  // resource path -> id
     std::unique_ptr<ImagePrefetcher> prefetcher_;
 };
 

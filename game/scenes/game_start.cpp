@@ -126,6 +126,9 @@ int SetUpGameWorld(engine::World& world, const GameStartOptions& options, std::o
         // What the screens store as they come up (first-run flags, the sound switches) goes to
         // the disk in one commit, not one wait for the disk per key in the frame that builds them.
         engine::SaveStore::Batch batch(w.Get<engine::SaveStore>());
+        // Queued already behind a loading screen; started without one, the scene comes up at
+        // once and its pictures follow as they are decoded.
+        PrefetchGameScenePictures(w, source->catalogue);
         BuildGameScene(w, source);
     });
     world.Get<GameStartState>();

@@ -1,6 +1,13 @@
 // The UI layer over the marbles: quads, clipping, textures and how pictures go up.
 #include "tests/e2e/gl_render_window.h"
 
+#include <atomic>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "engine/ui/image_prefetcher.h"
+
 namespace engine::gl_checks {
 namespace {
 
@@ -77,6 +84,41 @@ TEST_F(GlRenderTest, ALargeNewPictureGoesUpOverSeveralFramesAndAChangeToAShownOn
     EXPECT_TRUE(Reddish(Pixel(image.width / 2, image.height * 7 / 8)));
     EXPECT_EQ(stats().bytesUploaded - unchanged, int64_t(w) * 32 * 4);
     EXPECT_FALSE(g_platform->renderer().NeedsAnotherFrame());
+}
+
+TEST_F(GlRenderTest, APictureWhosePixelsAreStillBeingDecodedDrawsNothingUntilTheyCome) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("gl_arriving_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    FrameImage blue{2, 2, std::vector<uint8_t>(16, 0)};
+    for (size_t i = 0; i < blue.rgba.size(); i += 4) blue.rgba[i + 2] = blue.rgba[i + 3] = 255;
+    ASSERT_TRUE(WritePng((root / "blue.png").string(), blue));
+    std::atomic<bool> let{false};
+    auto held = [&let](const std::filesystem::path& file) {
+        for (int i = 0; i < 1000 && !let; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ReadAndDecodePicture(file);
+    };
+    auto& store = world.Install<ImageStore>(std::make_unique<ImageStore>(world, std::make_unique<ImagePrefetcher>(held)));
+    store.SetRoot(root);
+    store.Prefetch("blue");
+    const TextureId t = store.Load("blue");
+    ASSERT_TRUE(store.Get(t) && store.Get(t)->arriving);
+
+    AddBatch({Sphere({0, 0, 0}, 1.5f, red)});
+    DrawList ui;
+    ui.screenSize = {float(g_platform->canvasWidth()), float(g_platform->canvasHeight())};
+    ui.scale = ui.screenSize.x / 1080.0f;
+    ui.quads.push_back(DrawQuad::Rect({0, 0}, {1080, 1920}, glm::vec4(1), t));
+    const FrameImage& img = Draw(&ui);
+    EXPECT_TRUE(Reddish(Pixel(img.width / 2, img.height / 2))) << "no white box over the marbles meanwhile";
+    EXPECT_TRUE(g_platform->renderer().NeedsAnotherFrame());
+
+    let = true;
+    for (int i = 0; i < 1000 && store.PrefetchesUnderWay() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Draw(&ui);  // its tick puts the pixels in
+    EXPECT_TRUE(Bluish(Pixel(image.width / 2, image.height / 2)));
+    EXPECT_FALSE(g_platform->renderer().NeedsAnotherFrame());
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ bool GlUiPass::Init(std::string* error) {
 
 GLuint GlUiPass::Bind(const RenderFrame& frame, TextureId id, RenderStats& stats) {
     const Bitmap* bmp = frame.images && id != kWhiteTexture ? frame.images->Get(id) : nullptr;
+    if (bmp && bmp->arriving) {
+        // Its pixels are still being decoded: nothing for now, as for a picture still going up.
+        uploadsPending_ = true;
+        return 0;
+    }
     if (!bmp || bmp->width <= 0 || bmp->height <= 0 ||
         bmp->rgba.size() != size_t(bmp->width) * size_t(bmp->height) * 4) {
         return white_;

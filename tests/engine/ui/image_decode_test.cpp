@@ -41,6 +41,44 @@ TEST(ImageDecodeTest, PicturesClaimingMoreThanAnyContentNeedsAreRefusedFromTheHe
     }
 }
 
+TEST(ImageDecodeTest, TheSizeIsReadFromTheHeaderAloneWithTheSameLimits) {
+    const struct {
+        std::string bytes;
+        int w, h;  // 0: refused
+        const char* says;
+    } cases[] = {
+        {PngHeaderClaiming(1, 1), 1, 1, ""},
+        {PngHeaderClaiming(kMaxImageSide, 7), kMaxImageSide, 7, ""},
+        {PngHeaderClaiming(0, 5), 0, 0, "larger than"},
+        {PngHeaderClaiming(kMaxImageSide + 1, 16), 0, 0, "larger than"},
+        {PngHeaderClaiming(0x80000000u, 16), 0, 0, "larger than"},
+        {PngHeaderClaiming(16, 16).substr(0, 20), 0, 0, "damaged"},
+        {"plain text, not a picture, but long enough", 0, 0, "not a PNG"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const std::optional<ImageSize> size = DecodeImageSize(c.bytes, &why);
+        if (c.w == 0) {
+            EXPECT_FALSE(size) << c.says;
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_TRUE(size) << why;
+        EXPECT_EQ(size->width, c.w);
+        EXPECT_EQ(size->height, c.h);
+    }
+    // A shipped picture: its first bytes give the size its whole file decodes to.
+    std::string bytes, why;
+    ASSERT_TRUE(ReadSmallFile(std::string(MARBLES_TEST_CONTENT_DIR) + "/Sprites/Models/Car_FullColor.png",
+                              kMaxImageFileBytes, bytes, &why))
+        << why;
+    const auto size = DecodeImageSize(std::string_view(bytes).substr(0, kImageHeaderBytes), &why);
+    const auto image = DecodeImage(bytes, &why);
+    ASSERT_TRUE(size && image) << why;
+    EXPECT_EQ(size->width, image->width);
+    EXPECT_EQ(size->height, image->height);
+}
+
 TEST(ImageDecodeTest, AShippedPictureDecodesToItsPixels) {
     std::string bytes, why;
     ASSERT_TRUE(ReadSmallFile(std::string(MARBLES_TEST_CONTENT_DIR) + "/Sprites/UI/Bar.png", kMaxImageFileBytes, bytes,

@@ -198,7 +198,11 @@ TEST_F(ImageStoreTest, AWorldGoingAwayWithPicturesQueuedDoesNotReadThemAll) {
         ImageStore& store = world.Get<ImageStore>();
         store.SetRoot(root_);
         for (int i = 0; i < 40; ++i) store.Prefetch("Sprites/p" + std::to_string(i));
-        EXPECT_EQ(store.Get(store.Load("Sprites/p39"))->rgba[4], 39) << "the last queued, taken out of turn";
+        const TextureId last = store.Load("Sprites/p39");
+        ASSERT_EQ(store.Get(last)->width, 64) << "its size at once, from the file's header";
+        store.FinishArriving();
+        ASSERT_EQ(store.Get(last)->rgba.size(), size_t(64 * 64 * 4));
+        EXPECT_EQ(store.Get(last)->rgba[4], 39) << "the last queued, taken out of turn";
     }
 }
 
