@@ -46,6 +46,12 @@ void Text::SetVerticalOverflow(VerticalWrap w) {
     vWrap_ = w;
     SetDirty();
 }
+void Text::SetShrinkToFit(float floorSize) {
+    if (!(floorSize > 0) || !std::isfinite(floorSize)) floorSize = 0;
+    if (floorSize == shrinkFloor_) return;
+    shrinkFloor_ = floorSize;
+    SetDirty();
+}
 
 namespace {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
@@ -60,11 +66,12 @@ float AdvanceOf(FontLibrary& fonts, FontStyle style, char32_t c, char32_t prev, 
 }
 }  // namespace
 
-std::vector<Text::Line> Text::BreakLines(FontLibrary& fonts, const std::u32string& cps, float maxWidth) const {
+std::vector<Text::Line> Text::BreakLines(FontLibrary& fonts, const std::u32string& cps, float maxWidth,
+                                         float size) const {
     std::vector<Line> lines;
     size_t n = cps.size();
     std::vector<float> adv(n);
-    for (size_t i = 0; i < n; ++i) adv[i] = AdvanceOf(fonts, style_, cps[i], i ? cps[i - 1] : 0, fontSize_);
+    for (size_t i = 0; i < n; ++i) adv[i] = AdvanceOf(fonts, style_, cps[i], i ? cps[i - 1] : 0, size);
     auto widthOf = [&](size_t b, size_t e) {
         while (e > b && IsSpace(cps[e - 1])) --e;  // trailing spaces take no room
         float w = 0;
@@ -104,6 +111,47 @@ std::vector<Text::Line> Text::BreakLines(FontLibrary& fonts, const std::u32strin
     return lines;
 }
 
+namespace {
+constexpr char32_t kEllipsis = U'\u2026';
+constexpr float kUnwrapped = std::numeric_limits<float>::infinity();
+}  // namespace
+
+Text::Fitted Text::FitTo(FontLibrary& fonts, glm::vec2 box) const {
+    Fitted out{fontSize_, DecodeUtf8(text_), false};
+    if (!(shrinkFloor_ > 0) || out.text.empty()) return out;
+    const float floor = std::min(shrinkFloor_, fontSize_);
+    auto widest = [&](const std::u32string& cps, float size) {
+        float w = 0;
+        for (const Line& l : BreakLines(fonts, cps, kUnwrapped, size)) w = std::max(w, l.width);
+        return w;
+    };
+    const size_t lines = BreakLines(fonts, out.text, kUnwrapped, fontSize_).size();
+    // Widths grow about linearly with the size; a few rounds take up the glyphs' rounding.
+    for (int round = 0; round < 6 && out.fontSize > floor; ++round) {
+        const float w = widest(out.text, out.fontSize);
+        const float h = float(lines) * fonts.Line(style_, out.fontSize).lineHeight * lineSpacing_;
+        const float scale = std::min(w > 0 ? box.x / w : 1.0f, h > 0 ? box.y / h : 1.0f);
+        if (scale >= 1.0f) break;
+        out.fontSize = std::max(floor, out.fontSize * std::min(scale, 0.99f));
+    }
+    if (widest(out.text, out.fontSize) <= box.x + 1e-3f) return out;
+    // At the floor: each line too wide loses letters from its end for an ellipsis.
+    std::u32string cut;
+    for (const Line& l : BreakLines(fonts, out.text, kUnwrapped, out.fontSize)) {
+        if (!cut.empty() || l.begin > 0) cut += U'\n';
+        std::u32string line = out.text.substr(l.begin, l.end - l.begin);
+        if (l.width > box.x + 1e-3f) {
+            out.ellipsized = true;
+            while (!line.empty() && widest(line + kEllipsis, out.fontSize) > box.x + 1e-3f) line.pop_back();
+            while (!line.empty() && IsSpace(line.back())) line.pop_back();
+            line += kEllipsis;
+        }
+        cut += line;
+    }
+    out.text = std::move(cut);
+    return out;
+}
+
 glm::vec2 Text::PreferredSize(World& world) const {
     if (text_.empty()) return {0, 0};
     FontLibrary& fonts = world.Get<FontLibrary>();
@@ -131,10 +179,13 @@ void Text::Populate(const PopulateContext& ctx, const UiRect& rect, std::vector<
     missingGlyphs_ = 0;
     if (text_.empty()) return;
     FontLibrary& fonts = ctx.fonts ? *ctx.fonts : ctx.world.Get<FontLibrary>();
-    std::u32string cps = DecodeUtf8(text_);
-    float maxWidth = hWrap_ == HorizontalWrap::Wrap ? std::max(rect.size.x, 0.0f) : std::numeric_limits<float>::infinity();
-    std::vector<Line> lines = BreakLines(fonts, cps, maxWidth);
-    FontLibrary::LineMetrics lm = fonts.Line(style_, fontSize_);
+    const bool fits = shrinkFloor_ > 0;
+    Fitted fitted = fits ? FitTo(fonts, rect.size) : Fitted{fontSize_, DecodeUtf8(text_), false};
+    const std::u32string& cps = fitted.text;
+    const float size = fitted.fontSize;
+    float maxWidth = hWrap_ == HorizontalWrap::Wrap && !fits ? std::max(rect.size.x, 0.0f) : kUnwrapped;
+    std::vector<Line> lines = BreakLines(fonts, cps, maxWidth, size);
+    FontLibrary::LineMetrics lm = fonts.Line(style_, size);
     float lineHeight = lm.lineHeight * lineSpacing_;
     glm::vec2 align = AnchorFraction(alignment_);
     if (vWrap_ == VerticalWrap::Truncate && lineHeight > 0) {
@@ -159,11 +210,11 @@ void Text::Populate(const PopulateContext& ctx, const UiRect& rect, std::vector<
             for (size_t i = line.begin; i < line.end; ++i) {
                 char32_t c = cps[i];
                 if (IsSpace(c) || Skipped(c)) {
-                    pen += AdvanceOf(fonts, style_, c, i > line.begin ? cps[i - 1] : 0, fontSize_);
+                    pen += AdvanceOf(fonts, style_, c, i > line.begin ? cps[i - 1] : 0, size);
                     continue;
                 }
-                if (i > line.begin) pen += fonts.Kerning(style_, cps[i - 1], c, fontSize_);
-                const GlyphInfo& g = fonts.Glyph(style_, c, fontSize_, ctx.pixelsPerUnit);
+                if (i > line.begin) pen += fonts.Kerning(style_, cps[i - 1], c, size);
+                const GlyphInfo& g = fonts.Glyph(style_, c, size, ctx.pixelsPerUnit);
                 if (g.missing) ++missingGlyphs_;
                 if (g.hasBitmap) {
                     glm::vec2 lo(pen + g.offset.x, baseline + g.offset.y);

@@ -31,6 +31,19 @@ public:
     // Overflow (the default) draws every line; Truncate drops lines that do not fit.
     VerticalWrap verticalOverflow() const { return vWrap_; }
     void SetVerticalOverflow(VerticalWrap w);
+    // Shrink to fit (a floor above 0): the text keeps its own lines, unwrapped, and is drawn
+    // smaller, down to the floor, until it fits its rectangle; a line still too wide at the
+    // floor ends in an ellipsis. 0 (the default): off.
+    float shrinkFloor() const { return shrinkFloor_; }
+    void SetShrinkToFit(float floorSize);
+
+    // What shrink to fit draws in a box: the size and the text, cut where it had to be.
+    struct Fitted {
+        float fontSize = 0;
+        std::u32string text;
+        bool ellipsized = false;
+    };
+    Fitted FitTo(FontLibrary& fonts, glm::vec2 box) const;
 
     // Unwrapped width of the widest line, and the height of the text wrapped at the
     // element's current width.
@@ -47,7 +60,10 @@ public:
         float width = 0;
     };
     // Breaks the text into lines no wider than maxWidth (infinite: only at newlines).
-    std::vector<Line> BreakLines(FontLibrary& fonts, const std::u32string& cps, float maxWidth) const;
+    std::vector<Line> BreakLines(FontLibrary& fonts, const std::u32string& cps, float maxWidth) const {
+        return BreakLines(fonts, cps, maxWidth, fontSize_);
+    }
+    std::vector<Line> BreakLines(FontLibrary& fonts, const std::u32string& cps, float maxWidth, float size) const;
 
 private:
     std::string text_;
@@ -57,6 +73,7 @@ private:
     float lineSpacing_ = 1.0f;
     HorizontalWrap hWrap_ = HorizontalWrap::Wrap;
     VerticalWrap vWrap_ = VerticalWrap::Overflow;
+    float shrinkFloor_ = 0;
     mutable int drawnLines_ = 0;
     mutable int missingGlyphs_ = 0;
 };

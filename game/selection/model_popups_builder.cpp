@@ -10,6 +10,7 @@
 #include "game/selection/popup_reset_data_model.h"
 #include "game/selection/popup_un_lock.h"
 #include "game/selection/prefab_item_model.h"
+#include "game/ui/text_sizes.h"
 #include "game/ui/ui_kit.h"
 
 namespace game {
@@ -30,7 +31,7 @@ engine::GameObject& Card(engine::World& world, engine::GameObject& popup, float 
     engine::GameObject& card = Placed(world, &popup.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {860, height});
     AddImage(card, "Panel", colors::kWhite);
     engine::GameObject& t = Placed(world, &card.transform(), "Title", kTop, {0, -70}, {620, 120});
-    AddText(t, "", 64, colors::kInk, TextAnchor::MiddleCenter, true);
+    AddText(t, "", 64, colors::kInk, TextAnchor::MiddleCenter, true).SetShrinkToFit(kSmallestTextSize);
     *title = t.id();
     engine::GameObject& pic = Placed(world, &card.transform(), "ImgModel", kTop, {0, -210}, {440, 440});
     auto& image = AddImage(pic, "", colors::kWhite);

@@ -22,6 +22,7 @@
 #include "game/selection/prefab_item_model.h"
 #include "game/selection/process_controller.h"
 #include "game/selection/process_view.h"
+#include "game/ui/text_sizes.h"
 #include "game/ui/ui_kit.h"
 
 namespace game {
@@ -98,7 +99,7 @@ ItemCatergory& MakeCategoryButton(engine::World& world, engine::Transform& conte
     AddImage(icon, "", colors::kWhite).raycastTarget = false;
     icon.GetComponent<engine::Image>()->SetPreserveAspect(true);
     engine::GameObject& label = Filling(world, &go.transform(), "Label", {264, 20}, {-32, -20});
-    AddText(label, "", 68, colors::kWhite, TextAnchor::MiddleLeft, true);
+    AddText(label, "", 68, colors::kWhite, TextAnchor::MiddleLeft, true).SetShrinkToFit(kSmallestTextSize);
     item._imageIcon = icon.id();
     item.txtName = label.id();
     item.btnOnClick = go.id();
@@ -127,7 +128,9 @@ engine::GameObject& MakeTileLock(engine::World& world, engine::Transform& tile, 
     engine::GameObject& coin = Placed(world, &pill.transform(), "Coin", {0, 0.5f}, {18, 0}, {84, 84});
     AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
     engine::GameObject& amount = Filling(world, &pill.transform(), "TxtPrice", {112, 8}, {-20, -8});
-    AddText(amount, "0", 58, colors::kWhite, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    engine::Text& price = AddText(amount, "0", 58, colors::kWhite, TextAnchor::MiddleCenter, true);
+    price.raycastTarget = false;
+    price.SetShrinkToFit(kSmallestTextSize);
     *priceOut = amount.id();
     lock.SetActive(false);
     return lock;
@@ -160,7 +163,8 @@ PrefabItemModel& MakeTile(engine::World& world, engine::Transform& content) {
     done.SetActive(false);
 
     engine::GameObject& name = Placed(world, &go.transform(), "Name", {0.5f, 0}, {0, 156}, {440, 64});
-    AddText(name, "", 44, colors::kInk, TextAnchor::MiddleCenter, true);
+    // Long model names shrink, then end in an ellipsis, inside the tile.
+    AddText(name, "", 44, colors::kInk, TextAnchor::MiddleCenter, true).SetShrinkToFit(kSmallestTextSize);
 
     engine::GameObject& bar = Placed(world, &go.transform(), "Process", {0.5f, 0}, {0, 104}, {400, 40});
     AddImage(bar, "Bar", glm::vec4(0.88f, 0.89f, 0.93f, 1.0f)).raycastTarget = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/image_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ui/text_sizes.h"
 
 namespace game::uikit {
 
@@ -161,7 +162,9 @@ engine::GameObject& TextButton(engine::World& world, engine::Transform* parent, 
     engine::GameObject& go = Placed(world, parent, name, anchor, pos, size);
     AddImage(go, "Button", color);
     engine::GameObject& text = Filling(world, &go.transform(), "Label", {16, 8}, {-16, -8});
-    AddText(text, label, std::min(64.0f, size.y * 0.42f), colors::kWhite, engine::TextAnchor::MiddleCenter, true);
+    // A long label ("Network settings") shrinks to fit rather than running over the edges.
+    AddText(text, label, std::min(64.0f, size.y * 0.42f), colors::kWhite, engine::TextAnchor::MiddleCenter, true)
+        .SetShrinkToFit(kSmallestTextSize);
     AddButton(go, std::move(onClick));
     return go;
 }

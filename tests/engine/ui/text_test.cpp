@@ -150,6 +150,65 @@ TEST_F(TextTest, PreferredSizeFollowsTheText) {
     EXPECT_NEAR(t.PreferredSize(world).y, a.y * 2, 1e-2f);
 }
 
+TEST_F(TextTest, ShrinkToFitDrawsSmallerDownToTheFloorThenEndsInAnEllipsis) {
+    const std::string label = "Network settings";
+    Text& t = Label(label, {2000, 100}, 60);
+    t.SetShrinkToFit(30);
+    const float natural = t.BreakLines(fonts(), DecodeUtf8(label), 1e9f)[0].width;
+    auto widthAt = [&](const std::u32string& s, float size) {
+        float w = 0;
+        for (const auto& l : t.BreakLines(fonts(), s, 1e9f, size)) w = std::max(w, l.width);
+        return w;
+    };
+    struct Case {
+        const char* name;
+        glm::vec2 box;
+        float sizeFrom, sizeTo;  // where the drawn size falls
+        bool ellipsized;
+    } cases[] = {
+        {"room to spare: as set", {natural * 1.5f, 100}, 60, 60, false},
+        {"just fits: as set", {natural + 1, 100}, 60, 60, false},
+        {"three quarters: about three quarters", {natural * 0.75f, 100}, 42, 45.1f, false},
+        {"a box lower than the line", {natural * 2, 45}, 30, 45, false},
+        {"half: the floor and whole", {natural * 0.5f, 100}, 30, 30.01f, false},
+        {"a third: the floor, cut", {natural / 3, 100}, 30, 30.01f, true},
+        {"no room: only the ellipsis", {5, 100}, 30, 30.01f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text::Fitted f = t.FitTo(fonts(), c.box);
+        EXPECT_GE(f.fontSize, c.sizeFrom);
+        EXPECT_LE(f.fontSize, c.sizeTo);
+        EXPECT_EQ(f.ellipsized, c.ellipsized);
+        if (c.ellipsized) {
+            ASSERT_FALSE(f.text.empty());
+            EXPECT_EQ(f.text.back(), U'\u2026');
+            EXPECT_EQ(DecodeUtf8(label).rfind(f.text.substr(0, f.text.size() - 1), 0), 0u) << "the start is kept";
+            if (c.box.x > 60) EXPECT_LE(widthAt(f.text, f.fontSize), c.box.x + 1e-3f);
+        } else {
+            EXPECT_EQ(f.text, DecodeUtf8(label));
+            EXPECT_LE(widthAt(f.text, f.fontSize), c.box.x + 1e-3f);
+        }
+        // What is drawn stays in the box and in one line.
+        t.rectTransform().SetSizeDelta(c.box);
+        Frame();
+        EXPECT_EQ(t.drawnLines(), 1);
+        if (c.box.x > 60) {
+            for (const auto& q : ui().drawList().quads) {
+                EXPECT_GE(q.min().x, 100 - 2.0f);
+                EXPECT_LE(q.max().x, 100 + c.box.x + 2.0f);
+            }
+        }
+    }
+    // Off, the same text wraps as before; own lines are kept and each is fitted.
+    t.SetShrinkToFit(0);
+    EXPECT_EQ(t.FitTo(fonts(), {natural / 3, 100}).fontSize, 60);
+    t.SetText("Play\nagain");
+    t.SetShrinkToFit(30);
+    EXPECT_EQ(t.FitTo(fonts(), {2000, 400}).text, U"Play\nagain");
+    EXPECT_LT(t.FitTo(fonts(), {2000, 100}).fontSize, 60) << "two lines in a box one line high";
+}
+
 TEST_F(TextTest, ManySizesOverflowTheAtlasWithoutBreaking) {
     Text& t = Label("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789", {5000, 300});
     uint64_t gen = fonts().generation();
