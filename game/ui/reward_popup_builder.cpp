@@ -8,6 +8,7 @@
 #include "game/gameplay/popup_rv_gold.h"
 #include "game/ui/coin_label.h"
 #include "game/ui/popup_ui_game_play.h"
+#include "game/ui/text_sizes.h"
 #include "game/ui/ui_kit.h"
 
 namespace game {
@@ -78,10 +79,13 @@ engine::GameObject& BuildCoinLabel(engine::World& world, engine::Transform& pare
     AddImage(holder, "Panel", colors::kWhite).raycastTarget = false;
     engine::GameObject& coin = Placed(world, &holder.transform(), "IconGold", {0, 0.5f}, {15, 0}, {70, 70});
     AddImage(coin, "coin", colors::kWhite).raycastTarget = false;
-    engine::GameObject& number = Placed(world, &holder.transform(), "Amount", {0, 0.5f}, {100, 0}, {185, 90});
+    // The amount centred in the room right of the coin: "0" does not leave the pill half empty,
+    // and a long balance shrinks rather than running out of it.
+    engine::GameObject& number = Placed(world, &holder.transform(), "Amount", {0, 0.5f}, {95, 0}, {190, 90});
     auto& label = holder.AddComponent<CoinLabel>();
-    label.text = &AddText(number, "0", 52, colors::kInk, TextAnchor::MiddleLeft, true);
+    label.text = &AddText(number, "0", 52, colors::kInk, TextAnchor::MiddleCenter, true);
     label.text.Get()->raycastTarget = false;
+    label.text.Get()->SetShrinkToFit(kSmallestTextSize);
     return holder;
 }
 

@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/save_store.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tap_reach.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/gameplay/coin_wallet.h"
 #include "game/gameplay/game_play_controller.h"
 #include "game/selection/process_controller.h"
+#include "game/ui/coin_label.h"
 #include "game/ui/popup_ui_game_play.h"
 #include "tests/game/selection/screens_scene.h"
 
@@ -247,6 +252,38 @@ TEST(LockedTile, ShowsItsWholeNameOverTheVeilAndThePriceUnderIt) {
     // Drawn after the veil, so the name is not faded with the pictures.
     EXPECT_GT(scene->Find(tile + "/Name")->transform().GetSiblingIndex(),
               scene->Find(tile + "/ImgLock")->transform().GetSiblingIndex());
+}
+
+// The balance in a header pill: its digits centred in the room right of the coin, so "0" does
+// not leave the pill half empty and the number stays put as it counts up; a long one fits.
+TEST(CoinPill, TheAmountSitsCentredRightOfTheCoinWhateverItsDigits) {
+    auto scene = MakeScene();
+    const Box pill = BoxOf(*scene, kCoins);
+    const Box coin = BoxOf(*scene, kCoins + "/IconGold");
+    const float middle = (coin.hi.x + pill.hi.x) * 0.5f;
+    auto& fonts = scene->world.Get<engine::FontLibrary>();
+    int credited = 0;
+    for (int amount : {0, 7, 300, 12345, 1234567}) {
+        SCOPED_TRACE(amount);
+        CoinWallet(scene->world.Get<engine::SaveStore>()).Credit(amount - credited);
+        credited = amount;
+        scene->Run(CoinLabel::kCountSeconds + 0.2);
+        // The amount's glyphs: the text atlas's quads inside the pill.
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        int glyphs = 0;
+        for (const auto& q : scene->world.Get<engine::UiSystem>().drawList().quads) {
+            const glm::vec2 c = (q.min() + q.max()) * 0.5f;
+            if (q.texture != fonts.atlas() || c.x < pill.lo.x || c.x > pill.hi.x || c.y < pill.lo.y || c.y > pill.hi.y)
+                continue;
+            lo = glm::min(lo, q.min());
+            hi = glm::max(hi, q.max());
+            ++glyphs;
+        }
+        ASSERT_EQ(glyphs, int(std::to_string(amount).size()));
+        EXPECT_NEAR((lo.x + hi.x) * 0.5f, middle, 4.0f);
+        EXPECT_GT(lo.x, coin.hi.x) << "clear of the coin";
+        EXPECT_LT(hi.x, pill.hi.x) << "inside the pill";
+    }
 }
 
 }  // namespace
