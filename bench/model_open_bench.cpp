@@ -23,6 +23,7 @@
 #include "game/data/resource_json_reader.h"
 #include "game/model/model_factory.h"
 #include "game/model/model_listing.h"
+#include "game/model/model_spheres.h"
 #include "game/model/template_loader.h"
 
 namespace {
@@ -183,6 +184,25 @@ void RestorePooledInstance(benchmark::State& state) {
     state.counters["marbles"] = t->MarbleCount();
 }
 
+// A first open's instance from a parsed template, its parts' trees built in the frame
+// (prepared 0) or made ahead on the read-ahead worker (prepared 1).
+void BuildFirstInstance(benchmark::State& state) {
+    const std::string& text = TextFor(int(state.range(0)));
+    if (text.empty()) return state.SkipWithError("no shipped content");
+    Scene scene;
+    auto t = TemplateFromText(text);
+    if (state.range(1)) t->spheres = PrepareModelSpheres(*t, DataAsset::I()->MeshDefault);
+    for (auto _ : state) {
+        auto& root = BuildModelInstance(scene.world, *t, TypeModel::Hulk);
+        root.SetActive(true);
+        benchmark::DoNotOptimize(root.GetComponent<ModelController>());
+        state.PauseTiming();
+        scene.world.DestroyImmediate(root);
+        state.ResumeTiming();
+    }
+    state.counters["marbles"] = t->MarbleCount();
+}
+
 // Baseline: one write per marble into a look table and one pass over the record's ids.
 void BaselineTouchMarbles(benchmark::State& state) {
     const std::string& text = TextFor(int(state.range(0)));
@@ -291,6 +311,7 @@ BENCHMARK(BaselineTouchMarbles) MODEL_ARGS;
 BENCHMARK(OpenModel) MODEL_ARGS;
 BENCHMARK(ParseTemplate) MODEL_ARGS;
 BENCHMARK(RestorePooledInstance) MODEL_ARGS;
+BENCHMARK(BuildFirstInstance)->ArgsProduct({{0, 10000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BaselineCopyRecordIds)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveWholeRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWholeRecord)->Unit(benchmark::kMillisecond);

@@ -162,6 +162,17 @@ void SphereGroupCollider::SetSpheres(std::vector<glm::vec4> spheres) {
     ShapeChanged();
 }
 
+void SphereGroupCollider::SetSpheres(std::vector<glm::vec4> spheres, SphereBvh tree) {
+    if (tree.sphereCount() != int(spheres.size())) {
+        SetSpheres(std::move(spheres));
+        return;
+    }
+    spheres_ = std::move(spheres);
+    enabled_.assign(spheres_.size(), 1);
+    bvh_ = std::move(tree);
+    ShapeChanged();
+}
+
 void SphereGroupCollider::SetSphereEnabled(int index, bool enabled) {
     if (index >= 0 && size_t(index) < enabled_.size()) enabled_[size_t(index)] = enabled ? 1 : 0;
 }

@@ -116,6 +116,10 @@ class SphereGroupCollider : public Collider {
 public:
     // xyz centre, w radius, in local space.
     void SetSpheres(std::vector<glm::vec4> spheres);
+    // As SetSpheres, with a tree built ahead (elsewhere, on any thread) from these very spheres,
+    // so setting them costs no build. A tree of another sphere count is not theirs: it is
+    // built anew.
+    void SetSpheres(std::vector<glm::vec4> spheres, SphereBvh tree);
     const std::vector<glm::vec4>& spheres() const { return spheres_; }
     void SetSphereEnabled(int index, bool enabled);
     bool IsSphereEnabled(int index) const;

@@ -4,6 +4,7 @@
 #include "engine/pool/object_pool.h"
 #include "engine/render/sphere_batch.h"
 #include "game/data/data_asset.h"
+#include "game/model/model_spheres.h"
 
 namespace game {
 
@@ -27,15 +28,18 @@ engine::GameObject& BuildModelInstance(engine::World& world, const ModelTemplate
     engine::GameObject& middle = world.CreateObject("MiddleToRotate", &root.transform());
     controller.MiddleToRotate = middle.id();
 
+    // Trees made ahead for another radius (or another template) are not used.
+    const ModelSpheres* prepared = t.spheres && t.spheres->Fits(t, radius) ? t.spheres.get() : nullptr;
     controller.PartTheModelList.reserve(t.parts.size());
-    for (const TemplatePart& tp : t.parts) {
+    for (size_t p = 0; p < t.parts.size(); ++p) {
+        const TemplatePart& tp = t.parts[p];
         engine::GameObject& go = world.CreateObject(tp.name, &root.transform());
         go.SetLayer(kMarblesLayer);
         go.SetTag(kMarblesTag);
         go.AddComponent<engine::SphereBatch>();
         go.AddComponent<engine::SphereGroupCollider>();
         auto& part = go.AddComponent<PartTheModel>();
-        part.Build(tp, looks, radius, &controller);
+        part.Build(tp, looks, radius, &controller, prepared ? &prepared->parts[p] : nullptr);
         controller.PartTheModelList.emplace_back(&part);
     }
     controller.SetPositionDefault();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 namespace game {
+
+struct ModelSpheres;
 
 // A model as authored, before preparation: parts in authoring order, each marble with the
 // name of the material it was authored with (its colour number is written in that name).
@@ -47,6 +50,9 @@ struct ModelTemplate {
     float marbleRadius = 0.05f;
     std::vector<glm::vec3> positionMarkers;
     std::vector<TemplatePart> parts;
+    // The parts' spheres and ray-cast trees when they were made ahead (PrepareModelSpheres);
+    // null: each instance makes its own. Not part of the file.
+    std::shared_ptr<const ModelSpheres> spheres;
 
     int MarbleCount() const;
     // The parts' record keys in part order.

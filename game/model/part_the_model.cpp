@@ -8,12 +8,13 @@
 #include "engine/tween/tweens.h"
 #include "game/model/model_controller.h"
 #include "game/model/model_session_hooks.h"
+#include "game/model/model_spheres.h"
 #include "game/model/model_template.h"
 
 namespace game {
 
 void PartTheModel::Build(const TemplatePart& part, const MarbleLooks& looks, float radius,
-                         ModelController* modelController) {
+                         ModelController* modelController, const PartSpheres* prepared) {
     // Known before the first set-up: a part can be made current while an earlier part is set up.
     controller_ = modelController;
     batch_ = GetComponent<engine::SphereBatch>();
@@ -27,7 +28,7 @@ void PartTheModel::Build(const TemplatePart& part, const MarbleLooks& looks, flo
     const size_t n = part.marbles.size();
     MarblesList.assign(n, Marbles{});
     std::vector<engine::SphereInstance> instances(n);
-    std::vector<glm::vec4> spheres(n);
+    std::vector<glm::vec4> spheres(prepared ? 0 : n);
     glm::vec3 sum(0.0f);
     const uint16_t base = looks_.Base();
     for (size_t i = 0; i < n; ++i) {
@@ -40,12 +41,15 @@ void PartTheModel::Build(const TemplatePart& part, const MarbleLooks& looks, flo
         instances[i].position = m.localPosition;
         instances[i].radius = radius;
         instances[i].material = base;
-        spheres[i] = glm::vec4(m.localPosition, radius);
+        if (!prepared) spheres[i] = glm::vec4(m.localPosition, radius);
         sum += m.localPosition;
     }
     localCentroid_ = n ? sum / float(n) : glm::vec3(0.0f);
     if (batch_) batch_->SetInstances(std::move(instances));
-    if (collider_) collider_->SetSpheres(std::move(spheres));
+    if (collider_ && prepared)
+        collider_->SetSpheres(prepared->spheres, prepared->tree);
+    else if (collider_)
+        collider_->SetSpheres(std::move(spheres));
 }
 
 ModelSessionHooks* PartTheModel::session() const {

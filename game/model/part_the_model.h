@@ -21,6 +21,8 @@ struct RaycastHit;
 
 namespace game {
 
+struct PartSpheres;
+
 class ModelController;
 class ModelSessionHooks;
 struct TemplatePart;
@@ -50,8 +52,9 @@ public:
 
     // Fills the part from its template: marbles, looks, collider spheres (radius `radius`),
     // rest position. Needs a SphereBatch and a SphereGroupCollider on the same object.
+    // `prepared`, when given, holds the part's spheres and tree made ahead for this radius.
     void Build(const TemplatePart& part, const MarbleLooks& looks, float radius,
-               ModelController* modelController);
+               ModelController* modelController, const PartSpheres* prepared = nullptr);
 
     // Restores the part for a play session from its record.
     void SetUp(std::function<void()> actionUpdateProgress, const DataPartTheModel& data, int index,

@@ -6,9 +6,11 @@
 #include "engine/time/frame_stats.h"
 #include "game/data/progress_record.h"
 #include "game/data/catalogue_paths.h"
+#include "game/data/data_asset.h"
 #include "game/data/model_lock.h"
 #include "game/data/record_setup.h"
 #include "game/model/model_factory.h"
+#include "game/model/model_spheres.h"
 #include "game/selection/popup_choose_model_controller.h"
 #include "game/selection/prefab_item_model.h"
 #include "game/selection/process_controller.h"
@@ -49,11 +51,12 @@ engine::GameObject* ListModelController::EntryAt(std::vector<engine::ObjectId>& 
 }
 
 void ListModelController::ForgetCategory(TypeCatergory catergory) {
+    // Reads started while the catalogue was up hold the category's models as they were then.
+    prefetch_.Forget(catergory);
     auto tiles = ListPrefabAll.find(catergory);
     if (tiles == ListPrefabAll.end()) return;
     for (auto& [model, handle] : tiles->second) {
         AssetModels.erase(model);
-        prefetch_.Forget(catergory, model);
         if (PrefabItemModel* tile = handle.Get()) {
             tile->gameObject().SetActive(false);  // out of the layout and of name look-ups now
             world().Destroy(tile->gameObject());
@@ -155,7 +158,29 @@ void ListModelController::PrefetchTemplates(TypeCatergory catergory) {
     auto tiles = ListPrefabAll.find(catergory);
     if (tiles == ListPrefabAll.end() || !source || !source->loadTemplate) return;
     for (const auto& [model, handle] : tiles->second)
-        if (!AssetModels.count(model)) prefetch_.Start(catergory, model, source->loadTemplate);
+        if (!AssetModels.count(model)) prefetch_.Start(catergory, model, ReadAndPrepare());
+}
+
+void ListModelController::ReadAhead(TypeCatergory catergory, const DataConfig& config, const DataAllModel& record) {
+    if (!source || !source->loadTemplate) return;
+    for (const auto& [model, pictures] : config.AssetModels) {
+        if (AssetModels.count(model)) continue;
+        if (source->hasTemplate && !source->hasTemplate(catergory, model)) continue;
+        const std::shared_ptr<DataModel>* data = record.DataAll.Find(model);
+        if (IsModelLocked(data ? data->get() : nullptr, config.EconomyOf(model))) continue;
+        prefetch_.Start(catergory, model, ReadAndPrepare());
+    }
+}
+
+TemplatePrefetch::Loader ListModelController::ReadAndPrepare() const {
+    // The radius instances are built with (BuildModelInstance), read here on the game thread.
+    std::optional<float> radius;
+    if (DataAsset* asset = DataAsset::I(); asset && asset->loaded()) radius = asset->MeshDefault;
+    return [load = source->loadTemplate, radius](TypeCatergory c, TypeModel m) -> std::optional<ModelTemplate> {
+        std::optional<ModelTemplate> t = load(c, m);
+        if (t) t->spheres = PrepareModelSpheres(*t, radius.value_or(t->marbleRadius));
+        return t;
+    };
 }
 
 void ListModelController::RefreshTileFromRecord(PrefabItemModel& tile, const DataModel* data,

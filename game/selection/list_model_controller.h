@@ -89,6 +89,10 @@ public:
     // Loads the model's template once (taking it from the background read when one was
     // started) and registers it with the object pool; null (logged) when it cannot be loaded.
     std::shared_ptr<const ModelTemplate> EnsureTemplate(TypeCatergory catergory, TypeModel model);
+    // Starts background reads of the category's models that can be opened at once (shipped,
+    // not locked, not loaded yet), so a first open finds its template and trees made even when
+    // the list has only just come up.
+    void ReadAhead(TypeCatergory catergory, const DataConfig& config, const DataAllModel& record);
     // The children of the content that are shown, in order (tiles, placeholders, ad slots).
     std::vector<engine::GameObject*> VisibleEntries() const;
 
@@ -104,6 +108,8 @@ private:
     void SetObjectActive(engine::ObjectId id, bool active);
     // Starts background reads of the templates of the category's tiles not loaded yet.
     void PrefetchTemplates(TypeCatergory catergory);
+    // Reads the template and makes its parts' ray-cast trees, on the prefetch's worker.
+    TemplatePrefetch::Loader ReadAndPrepare() const;
 
     double shownAt_ = -1e9;
     std::map<TypeModel, AssetModel> pictures_;  // of the tiles built, for OpenTile

@@ -53,6 +53,7 @@ void PopupChooseModelController::SetUp() {
     assetCatergory = catalogue_.assetCatergory;
     recordCreated = world().Get<ProgressRecord>().SetUp(catalogue_).created;
     PrefetchTilePictures(world(), catalogue_);
+    ReadAheadTemplates();
     if (game::CatergoryManager* screen = CatergoryManager.Get()) screen->SetUp(assetCatergory);
     engine::Log().info("catalogue screen ready: {} categories, record {}", assetCatergory.Catergorys.size(),
                        recordCreated ? "created" : "loaded");
@@ -71,6 +72,7 @@ bool PopupChooseModelController::ReloadCatalogue(game::TypeCatergory changed) {
     game::ListModelController* list = ListModelController.Get();
     if (!list) return true;
     list->ForgetCategory(changed);
+    ReadAheadTemplates();
     if (list->gameObject().activeSelf() && TypeCatergory == changed) {
         if (catalogue_.configs.Contains(changed)) {
             InitModel(changed);
@@ -79,6 +81,15 @@ bool PopupChooseModelController::ReloadCatalogue(game::TypeCatergory changed) {
         }
     }
     return true;
+}
+
+void PopupChooseModelController::ReadAheadTemplates() {
+    game::ListModelController* list = ListModelController.Get();
+    if (!list) return;
+    for (const auto& [catergory, config] : catalogue_.configs) {
+        const std::shared_ptr<DataAllModel>* record = DataProgressModels().Catergorys.Find(catergory);
+        if (record && *record) list->ReadAhead(catergory, config, **record);
+    }
 }
 
 void PopupChooseModelController::ShowListModel(game::TypeCatergory catergory) {

@@ -86,6 +86,9 @@ protected:
 
 private:
     void LoadDataAsset();
+    // Every model that can be opened at once is read (and its trees made) in the background
+    // while the catalogue is up, so no first open parses or builds in its frame.
+    void ReadAheadTemplates();
 
     Catalogue catalogue_;
 };

@@ -56,4 +56,15 @@ void TemplatePrefetch::Forget(TypeCatergory catergory, TypeModel model) {
     loads_.erase(it);
 }
 
+void TemplatePrefetch::Forget(TypeCatergory catergory) {
+    for (auto it = loads_.begin(); it != loads_.end();) {
+        if (it->first.first != catergory) {
+            ++it;
+            continue;
+        }
+        if (it->second.valid()) it->second.wait();
+        it = loads_.erase(it);
+    }
+}
+
 }  // namespace game

@@ -36,6 +36,8 @@ public:
     std::optional<Loaded> Take(TypeCatergory catergory, TypeModel model);
     // Drops a read (waits for it when it still runs), so the next Start reads afresh.
     void Forget(TypeCatergory catergory, TypeModel model);
+    // Forget for every read of the category.
+    void Forget(TypeCatergory catergory);
 
 private:
     using Key = std::pair<TypeCatergory, TypeModel>;

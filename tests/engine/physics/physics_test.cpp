@@ -50,6 +50,32 @@ TEST_F(PhysicsTest, NearestGroupAndSphereWin) {
     EXPECT_LT(all[1].distance, all[2].distance);
 }
 
+TEST_F(PhysicsTest, ATreeBuiltAheadIsTakenAsItIsAndOneOfOtherSpheresIsBuiltAnew) {
+    const std::vector<glm::vec4> row = {{0, 0, 0, 0.5f}, {2, 0, 0, 0.5f}, {4, 0, 0, 0.5f}};
+    struct Case {
+        const char* what;
+        std::vector<glm::vec4> treeOf;
+    } cases[] = {{"the same spheres", row}, {"fewer spheres", {{0, 0, 0, 0.5f}}}, {"no tree", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        GameObject& go = world.CreateObject("part");
+        go.transform().SetLocalPosition({0, 0, 10});
+        auto& g = go.AddComponent<SphereGroupCollider>();
+        SphereBvh tree;
+        tree.Build(c.treeOf);
+        g.SetSpheres(row, std::move(tree));
+        EXPECT_EQ(g.bvh().sphereCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            auto hit = world.Get<Physics>().Raycast(Ray{{2.0f * float(i), 0, 0}, {0, 0, 1}});
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->sphereIndex, i);
+            EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+        }
+        EXPECT_FALSE(world.Get<Physics>().Raycast(Ray{{6, 0, 0}, {0, 0, 1}}));
+    }
+}
+
 // One table: how the groups are placed and what the ray must hit.
 struct GroupCase {
     const char* name;

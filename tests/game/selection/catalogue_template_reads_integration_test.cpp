@@ -1,4 +1,6 @@
-// A list that comes up reads its models' templates on worker threads; a tap takes that read.
+// The catalogue and a list that comes up read their models' templates on worker threads; a
+// tap takes that read.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,9 +43,28 @@ ScreensContent WithReadLog(ScreensContent content, std::shared_ptr<ReadLog> log)
     return content;
 }
 
-TEST(CatalogueScreen, ShowingAListReadsItsTemplatesInTheBackgroundAndATapTakesThatRead) {
+TEST(CatalogueScreen, TheCatalogueReadsTheModelsThatCanBeOpenedAndTheirListTheRestAndATapTakesThatRead) {
     auto log = std::make_shared<ReadLog>();
-    ScreensScene scene(WithReadLog({{{TC::Vehicle, {TM::Car, TM::Tank}}, {TC::Special, {TM::Minions}}}}, log));
+    ScreensContent content = WithReadLog({{{TC::Vehicle, {TM::Car, TM::Tank, TM::Truck}}, {TC::Special, {TM::Minions}}}}, log);
+    auto readLog = content.extend;
+    content.extend = [readLog](engine::World& w, GameSceneSource& source) {
+        readLog(w, source);
+        source.catalogue.configs.Find(TC::Vehicle)->Economy.Set(TM::Truck, ModelEconomy{300, 120});
+    };
+    ScreensScene scene(std::move(content));
+    auto reads = [&] {
+        std::lock_guard lock(log->mutex);
+        return log->reads;
+    };
+    // While the catalogue is up, before any list: every model that opens at once, not the
+    // locked one.
+    // The reads run on their own whatever the frames do; a loaded machine may take a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (reads().size() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time for a wrong fourth read to show
+    EXPECT_EQ(reads(), (std::map<TM, int>{{TM::Car, 1}, {TM::Tank, 1}, {TM::Minions, 1}}));
+
     scene.Tap(ScreensScene::kCategories + "/Vehicle");
     ASSERT_TRUE(scene.Shown(ScreensScene::kList + "/Car"));
     scene.Tap(ScreensScene::kList + "/Car");
@@ -54,10 +75,10 @@ TEST(CatalogueScreen, ShowingAListReadsItsTemplatesInTheBackgroundAndATapTakesTh
     scene.Tap(ScreensScene::kHud + "/GroupUIPlay/BtnBack");
     scene.Tap(ScreensScene::kList + "/Tank");
     EXPECT_EQ(scene.session().model->type, TM::Tank);
+    // One read per model, none on the game's own thread; the locked one is read when its
+    // list comes up.
+    EXPECT_EQ(reads(), (std::map<TM, int>{{TM::Car, 1}, {TM::Tank, 1}, {TM::Truck, 1}, {TM::Minions, 1}}));
     std::lock_guard lock(log->mutex);
-    // One read per model of the category shown, none on the game's own thread, none of a
-    // category never opened.
-    EXPECT_EQ(log->reads, (std::map<TM, int>{{TM::Car, 1}, {TM::Tank, 1}}));
     EXPECT_FALSE(log->onGameThread);
 }
 

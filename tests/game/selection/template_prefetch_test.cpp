@@ -55,6 +55,27 @@ TEST(TemplatePrefetch, TakeWithoutAReadGivesNothingAndTheSameModelInAnotherCateg
     EXPECT_TRUE(prefetch.Take(TC::Special, TM::Car));
 }
 
+TEST(TemplatePrefetch, ForgettingACategoryDropsItsReadsAndKeepsTheOthers) {
+    std::atomic<int> reads{0};
+    auto loader = [&](TC, TM m) -> std::optional<ModelTemplate> {
+        ++reads;
+        return Named(std::string(ToString(m)));
+    };
+    TemplatePrefetch prefetch;
+    prefetch.Start(TC::My_Models, TM::Car, loader);
+    prefetch.Start(TC::My_Models, TM::Tank, loader);
+    prefetch.Start(TC::Vehicle, TM::Car, loader);
+    prefetch.Forget(TC::My_Models);
+    EXPECT_FALSE(prefetch.Pending(TC::My_Models, TM::Car));
+    EXPECT_FALSE(prefetch.Take(TC::My_Models, TM::Tank));
+    EXPECT_TRUE(prefetch.Pending(TC::Vehicle, TM::Car));
+    // Forgotten: a new start reads the model as it is now.
+    prefetch.Start(TC::My_Models, TM::Car, loader);
+    auto again = prefetch.Take(TC::My_Models, TM::Car);
+    ASSERT_TRUE(again && *again);
+    EXPECT_EQ(reads, 4);
+}
+
 TEST(TemplatePrefetch, AFailedOrThrowingReadGivesAnEmptyResultNotAnError) {
     struct Case {
         const char* what;
