@@ -10,12 +10,14 @@ namespace engine {
 
 void FixedStepLoop::Step(World& world) {
     auto start = std::chrono::steady_clock::now();
+    FrameStats& stats = world.Get<FrameStats>();
+    stats.BeginFrame();
     // A repeatable run has every picture whole in the frame after it was asked for.
     if (world.Has<ImageStore>()) world.Get<ImageStore>().FinishArriving();
     world.Tick(kStep);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Nothing is drawn without a window: a frame is the world's own work only.
-    world.Get<FrameStats>().Record(ms, 0, false);
+    stats.Record(ms, 0, false);
 }
 
 int64_t FixedStepLoop::Run(int64_t maxFrames, const std::function<bool()>& done) {

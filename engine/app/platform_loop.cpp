@@ -36,6 +36,8 @@ bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {
     int events = platform_.PollEvents(world_, waitSeconds);
     // The frame's own work starts after the wait for events: sleeping is not work.
     auto start = SteadyClock::now();
+    FrameStats& stats = world_.Get<FrameStats>();
+    stats.BeginFrame();
     lastWaited_ = waitSeconds > 0 ? MsBetween(waitStart, start) / 1000.0 : 0.0;
     world_.clock().PassIdle(lastWaited_);
     SyncCameras();
@@ -51,7 +53,6 @@ bool PlatformLoop::Step(double frameSeconds, double waitSeconds) {
     } else {
         ++quietTicks_;
     }
-    FrameStats& stats = world_.Get<FrameStats>();
     if (!changed) {
         ++idleTicks_;
         stats.Record(MsBetween(start, gathered), 0, false);

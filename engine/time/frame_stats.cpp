@@ -71,6 +71,17 @@ void FrameStats::AddWork(const char* label, double ms) {
 
 // ---------------------------------------------------------------- frames
 
+namespace {
+// Taken as the program's static objects are made: close enough to its start.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
+
+void FrameStats::BeginFirstFrame() {
+    begun_ = true;
+    beforeFirstFrame_.assign(current_.work.begin(), current_.work.begin() + current_.workCount);
+    current_.workCount = 0;
+}
+
 void FrameStats::Record(double ownMs, double renderMs, bool drew) {
     current_.ownMs = ownMs;
     current_.renderMs = renderMs;
@@ -79,7 +90,8 @@ void FrameStats::Record(double ownMs, double renderMs, bool drew) {
     total_.Add(current_.totalMs);
     own_.Add(ownMs);
     render_.Add(renderMs);
-    if (drew) ++drawn_;
+    if (drew && ++drawn_ == 1)
+        firstDrawnMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
     KeepLargest(worst_, worstCount_, current_, &Frame::totalMs);
     KeepLargest(worstOwn_, worstOwnCount_, current_, &Frame::ownMs);
     current_.workCount = 0;
@@ -109,6 +121,9 @@ FrameStats::Summary FrameStats::Summarise() const {
     s.render = spread(render_);
     s.worst.assign(worst_.begin(), worst_.begin() + worstCount_);
     s.worstOwn.assign(worstOwn_.begin(), worstOwn_.begin() + worstOwnCount_);
+    s.beforeFirstFrame = beforeFirstFrame_;
+    std::sort(s.beforeFirstFrame.begin(), s.beforeFirstFrame.end(), [](const Work& a, const Work& b) { return a.ms > b.ms; });
+    s.firstDrawnMs = firstDrawnMs_;
     for (std::vector<Frame>* list : {&s.worst, &s.worstOwn})
         for (Frame& f : *list)
             std::sort(f.work.begin(), f.work.begin() + f.workCount, [](const Work& a, const Work& b) { return a.ms > b.ms; });
@@ -124,6 +139,16 @@ std::string FormatFrameStats(const FrameStats::Summary& s) {
     out += line("frame", s.total);
     out += line("own", s.own);
     out += line("render", s.render);
+    if (s.firstDrawnMs >= 0) out += fmt::format("  first frame drawn {:.0f} ms after the start\n", s.firstDrawnMs);
+    if (!s.beforeFirstFrame.empty()) {
+        out += "  before the first frame (in no frame's time)";
+        const char* sep = ":";
+        for (const FrameStats::Work& w : s.beforeFirstFrame) {
+            out += fmt::format("{} {} {:.1f} ms", sep, w.label, w.ms);
+            sep = ",";
+        }
+        out += "\n";
+    }
     auto frames = [&out](const char* title, const std::vector<FrameStats::Frame>& list) {
         if (!list.empty()) out += fmt::format("  {}:\n", title);
         for (const FrameStats::Frame& f : list) {

@@ -59,6 +59,10 @@ public:
         Distribution total, own, render;
         std::vector<Frame> worst;  // slowest first
         std::vector<Frame> worstOwn;  // most own work first
+        // Labelled work done before the first frame began (the scene built at launch), largest
+        // first: it is in no frame's time.
+        std::vector<Work> beforeFirstFrame;
+        double firstDrawnMs = -1;  // from the program's start to the end of the first drawn frame
     };
 
     // Times a piece of labelled work; the label must outlive the stats (a string literal).
@@ -77,6 +81,10 @@ public:
 
     explicit FrameStats(World& world) : Subsystem(world) {}
 
+    // A frame's own work begins (loops call it when they start timing one).
+    void BeginFrame() {
+        if (!begun_) BeginFirstFrame();
+    }
     // Ends a frame: its own work and render time in milliseconds, and whether it drew.
     void Record(double ownMs, double renderMs, bool drew);
     // Adds labelled work to the frame being run (Span does this).
@@ -89,7 +97,12 @@ private:
     // Keeps `frame` among the kWorstKept largest by `key`, largest first.
     static void KeepLargest(std::array<Frame, kWorstKept>& kept, int& count, const Frame& frame, double Frame::*key);
 
+    void BeginFirstFrame();
+
     FrameTimeHistogram total_, own_, render_;
+    bool begun_ = false;
+    std::vector<Work> beforeFirstFrame_;
+    double firstDrawnMs_ = -1;
     int64_t drawn_ = 0;
     Frame current_;
     std::array<Frame, kWorstKept> worst_{};

@@ -29,6 +29,10 @@ nlohmann::ordered_json FrameStatsToJson(const FrameStats::Summary& s) {
     };
     out["slowest"] = frames(s.worst);
     out["mostOwnWork"] = frames(s.worstOwn);
+    nlohmann::ordered_json before = nlohmann::ordered_json::object();
+    for (const FrameStats::Work& w : s.beforeFirstFrame) before[w.label] = w.ms;
+    out["beforeFirstFrame"] = std::move(before);
+    out["firstDrawnMs"] = s.firstDrawnMs >= 0 ? nlohmann::ordered_json(s.firstDrawnMs) : nlohmann::ordered_json();
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/time/frame_stats.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/fixed_step_loop.h"
@@ -170,6 +172,47 @@ TEST_F(FrameStatsTest, SpansInsideATickAreTimedIntoThatFrame) {
     EXPECT_STREQ(s.worst[0].work[0].label, "slow update");
     EXPECT_GT(s.worst[0].work[0].ms, 0.0);
     EXPECT_LE(s.worst[0].work[0].ms, s.worst[0].ownMs);
+}
+
+TEST_F(FrameStatsTest, WorkBeforeTheFirstFrameIsListedApartAndTheFirstDrawnFrameIsTimedOnce) {
+    EXPECT_TRUE(FrameStatsToJson(stats.Summarise())["firstDrawnMs"].is_null()) << "nothing drawn yet";
+    stats.AddWork("scene load", 40.0);  // the launch, before any loop runs
+    stats.AddWork("picture decode", 30.0);
+    stats.BeginFrame();
+    stats.AddWork("layout", 2.0);
+    stats.Record(3.0, 10.0, false);
+    stats.BeginFrame();
+    stats.AddWork("scene load", 1.0);  // a later scene belongs to its frame
+    stats.Record(2.0, 5.0, true);
+    const double firstDrawn = stats.Summarise().firstDrawnMs;
+    stats.BeginFrame();
+    stats.Record(1.0, 5.0, true);
+
+    const FrameStats::Summary s = stats.Summarise();
+    ASSERT_EQ(s.beforeFirstFrame.size(), 2u);
+    EXPECT_STREQ(s.beforeFirstFrame[0].label, "scene load");
+    EXPECT_DOUBLE_EQ(s.beforeFirstFrame[0].ms, 40.0);
+    EXPECT_STREQ(s.beforeFirstFrame[1].label, "picture decode");
+    const struct {
+        int64_t frame;
+        const char* label;  // its only work, or none
+    } frames[] = {{0, "layout"}, {1, "scene load"}, {2, nullptr}};
+    for (const auto& f : frames) {
+        auto it = std::find_if(s.worst.begin(), s.worst.end(), [&](const FrameStats::Frame& w) { return w.index == f.frame; });
+        ASSERT_NE(it, s.worst.end()) << f.frame;
+        ASSERT_EQ(it->workCount, f.label ? 1 : 0) << f.frame;
+        if (f.label) EXPECT_STREQ(it->work[0].label, f.label) << f.frame;
+    }
+    EXPECT_GT(firstDrawn, 0.0);
+    EXPECT_EQ(s.firstDrawnMs, firstDrawn) << "the first drawn frame, not the last";
+
+    const std::string text = FormatFrameStats(s);
+    EXPECT_NE(text.find("before the first frame (in no frame's time): scene load 40.0 ms, picture decode 30.0 ms"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("first frame drawn"), std::string::npos) << text;
+    const auto j = FrameStatsToJson(s);
+    EXPECT_DOUBLE_EQ(j["beforeFirstFrame"]["scene load"].get<double>(), 40.0);
+    EXPECT_DOUBLE_EQ(j["firstDrawnMs"].get<double>(), firstDrawn);
 }
 
 TEST_F(FrameStatsTest, DocumentShape) {
