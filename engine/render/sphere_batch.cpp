@@ -13,7 +13,7 @@ std::atomic<uint64_t> g_nextVersion{1};
 
 uint64_t SphereBatch::NextVersion() { return g_nextVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-SphereBatch::SphereBatch() : version_(NextVersion()) {}
+SphereBatch::SphereBatch() : version_(NextVersion()), serial_(version_) {}
 
 void SphereBatch::SetInstances(std::vector<SphereInstance> instances) {
     instances_ = std::move(instances);

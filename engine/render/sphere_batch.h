@@ -35,6 +35,9 @@ public:
     // Grows whenever instance data changes, and is never shared with another batch; the
     // renderer compares it against what it uploaded.
     uint64_t version() const { return version_; }
+    // This batch's own, never another's: component ids repeat from world to world, so what a
+    // renderer keeps for an id is only this batch's while the serial matches.
+    uint64_t serial() const { return serial_; }
     // Changed instances since the last ClearChanges: [first, last], empty when first > last.
     int firstChanged() const { return firstChanged_; }
     int lastChanged() const { return lastChanged_; }
@@ -46,6 +49,7 @@ private:
 
     std::vector<SphereInstance> instances_;
     uint64_t version_;
+    uint64_t serial_;
     int firstChanged_ = 0;
     int lastChanged_ = -1;
 };

@@ -30,6 +30,17 @@ struct Rgb {
     int r, g, b;
 };
 
+// The camera the checks look through: 6 units before the origin, 30 degrees high, on white.
+inline Camera& AddCheckCamera(World& world) {
+    auto& camObj = world.CreateObject("cam");
+    camObj.SetTag("MainCamera");
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.fieldOfView = 30;
+    cam.backgroundColor = {1, 1, 1, 1};
+    camObj.transform().SetPosition({0, 0, -6});
+    return cam;
+}
+
 class GlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,12 +50,7 @@ protected:
         red = mats.Add({{0.9f, 0.1f, 0.1f, 1}, 0.0f});
         blue = mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
         green = mats.Add({{0.1f, 0.9f, 0.1f, 1}, 0.0f});
-        auto& camObj = world.CreateObject("cam");
-        camObj.SetTag("MainCamera");
-        cam = &camObj.AddComponent<Camera>();
-        cam->fieldOfView = 30;
-        cam->backgroundColor = {1, 1, 1, 1};
-        camObj.transform().SetPosition({0, 0, -6});
+        cam = &AddCheckCamera(world);
     }
 
     SphereBatch& AddBatch(std::vector<SphereInstance> spheres, glm::vec3 at = glm::vec3(0.0f)) {

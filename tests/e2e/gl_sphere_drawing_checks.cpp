@@ -97,30 +97,63 @@ TEST_F(GlRenderTest, AnInactiveBatchVanishesAndComesBackWithoutAnUpload) {
     EXPECT_LT(stats().bytesUploaded, 200);
 }
 
+// A world made by the fixture's steps, so that its camera and first batch get the same
+// component ids as the fixture's; behind material 0 (and 1 and 2) is blue.
+struct BlueWorld {
+    World world;
+    Camera* cam = nullptr;
+    RenderFrame frame;
+
+    BlueWorld() {
+        auto& mats = world.Get<SphereMaterials>();
+        for (int i = 0; i < 3; ++i) mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
+        cam = &AddCheckCamera(world);
+    }
+    SphereBatch& AddBatch(std::vector<SphereInstance> spheres) {
+        auto& b = world.CreateObject("batch").AddComponent<SphereBatch>();
+        b.SetInstances(std::move(spheres));
+        return b;
+    }
+    void Draw(FrameImage& image) {
+        cam->SetPixelSize(g_platform->canvasWidth(), g_platform->canvasHeight());
+        world.Tick(0.0);
+        GatherRenderFrame(world, frame);
+        g_platform->renderer().Render(frame);
+        ASSERT_TRUE(g_platform->renderer().ReadPixels(image));
+    }
+};
+
 TEST_F(GlRenderTest, ANewWorldIsDrawnWithItsOwnDataThoughIdsAndVersionsRepeat) {
     AddBatch({Sphere({0, 0, 0}, 1, red)});
     Draw();
     EXPECT_TRUE(Reddish(PixelAtWorld({0, 0, -1})));
     // The same steps in a fresh world give the same component ids and table version, with
     // another colour behind material 0.
-    World other;
-    auto& mats = other.Get<SphereMaterials>();
-    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
-    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
-    mats.Add({{0.1f, 0.1f, 0.9f, 1}, 0.0f});
-    auto& camObj = other.CreateObject("cam");
-    camObj.SetTag("MainCamera");
-    auto& otherCam = camObj.AddComponent<Camera>();
-    otherCam.fieldOfView = 30;
-    otherCam.SetPixelSize(g_platform->canvasWidth(), g_platform->canvasHeight());
-    camObj.transform().SetPosition({0, 0, -6});
-    other.CreateObject("batch").AddComponent<SphereBatch>().SetInstances({Sphere({0, 0, 0}, 1, 0)});
-    other.Tick(0.0);
-    RenderFrame f;
-    GatherRenderFrame(other, f);
-    g_platform->renderer().Render(f);
-    ASSERT_TRUE(g_platform->renderer().ReadPixels(image));
+    BlueWorld other;
+    other.AddBatch({Sphere({0, 0, 0}, 1, 0)});
+    other.Draw(image);
     EXPECT_TRUE(Bluish(Pixel(image.width / 2, image.height / 2)));
+}
+
+// Two worlds drawn by turns, their batches under the same component id: each picture holds its
+// own world's marbles, also when only one marble of a batch changed since it was last drawn.
+TEST_F(GlRenderTest, WorldsDrawnByTurnsEachShowTheirOwnMarbles) {
+    // The same count and the same first marble; the second marble sits elsewhere in each world.
+    auto& mine = AddBatch({Sphere({-0.5f, 0, 0}, 0.3f, red), Sphere({0.5f, 0, 0}, 0.3f, red)});
+    Draw();
+    BlueWorld other;
+    auto& theirs = other.AddBatch({Sphere({-0.5f, 0, 0}, 0.3f, 0), Sphere({0, 0.8f, 0}, 0.3f, 0)});
+    ASSERT_EQ(theirs.id(), mine.id());
+    other.Draw(image);
+    ASSERT_TRUE(Bluish(PixelAtWorld({0, 0.8f, -0.3f})));
+
+    mine.SetMaterial(0, blue);
+    Draw();
+    EXPECT_TRUE(Bluish(PixelAtWorld({-0.5f, 0, -0.3f})));
+    EXPECT_TRUE(Reddish(PixelAtWorld({0.5f, 0, -0.3f})));
+    Rgb empty = PixelAtWorld({0, 0.8f, -0.3f});
+    EXPECT_GT(empty.r, 240);
+    EXPECT_GT(empty.b, 240);
 }
 
 // A hollow ball cut into slabs, as a model's parts: each slab alone shows its inside through

@@ -214,6 +214,13 @@ bool GlSpherePass::Reorder(BatchState& state, const RenderBatch& rb, const Rende
 bool GlSpherePass::Sync(BatchState& state, const RenderBatch& rb, RenderStats& stats) {
     SphereBatch& batch = *rb.batch;
     if (batch.version() == state.version) return false;
+    if (batch.serial() != state.serial) {  // another world's batch: its changes are not relative to ours
+        state.serial = batch.serial();
+        state.version = batch.version();
+        batch.ClearChanges();
+        Rebuild(state, rb);
+        return true;
+    }
     const auto& inst = batch.instances();
     int count = int(inst.size());
     int first = batch.firstChanged();
@@ -389,6 +396,7 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
         if (it == index_.end()) {
             BatchState state;
             state.id = rb.id;
+            state.serial = rb.batch->serial();
             state.version = rb.batch->version();
             rb.batch->ClearChanges();
             Rebuild(state, rb);

@@ -69,6 +69,7 @@ private:
 
     struct BatchState {
         ComponentId id;
+        uint64_t serial = 0;  // of the batch this is: another world's batch can have the id
         uint64_t version = 0;
         uint64_t shape = 0;               // changes whenever `spheres` is made again
         std::vector<glm::vec4> geometry;  // what the enclosure test last saw
