@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShellRule,
                                            "add ellipsoid c=red at=0,0,0 r=7,4,5",
                                            "add cyl c=red at=0,0,0 r=5 h=9 axis=x round=1",
                                            "add torus c=red at=0,0,0 R=6 r=2.5 axis=z",
-                                           "add box c=red at=0,0,0 size=9,7,5 round=2 rot=20,30,0"));
+                                           "add box c=red at=0,0,0 size=9,7,5 round=2 rot=20,30,0"),
+                         [](const auto& info) {  // the shape's word: "add sphere ..." is "sphere"
+                             std::string script = info.param;
+                             size_t from = script.find(' ') + 1;
+                             return script.substr(from, script.find(' ', from) - from);
+                         });
 
 // A closed room inside a block is not outside: its walls are not kept.
 TEST(Voxeliser, EnclosedCavityCountsAsSolid) {
@@ -119,6 +124,7 @@ TEST(Voxeliser, ScaleGrowsWhatFollows) {
 }
 
 struct BadScript {
+    const char* name;
     const char* text;
     const char* message;
 };
@@ -134,18 +140,19 @@ TEST_P(ShapeScriptErrors, NamesTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShapeScriptErrors,
-    ::testing::Values(BadScript{"part A\nadd sphere c=red at=0,0,0 r=1\n", "no model"},
-                      BadScript{"model M\nadd sphere c=red at=0,0,0 r=1\n", "line 2: shape before the first part"},
-                      BadScript{"model M\npart A\nadd blob c=red at=0,0,0\n", "line 3: unknown shape"},
-                      BadScript{"model M\npart A\nadd sphere at=0,0,0 r=1\n", "missing c="},
-                      BadScript{"model M\npart A\nadd sphere c=Base at=0,0,0 r=1\n", "colour 0"},
-                      BadScript{"model M\npart A\nadd sphere c=teal at=0,0,0 r=1\n", "unknown colour"},
-                      BadScript{"model M\npart A\nadd sphere c=red at=0,0 r=1\n", "at= needs 3"},
-                      BadScript{"model M\npart A\nadd sphere c=red at=0,0,0 r=1 wobble=2\n", "unexpected key"},
-                      BadScript{"model M\npart A\nadd sphere c=red at=0,0,0 r=-1\n", "positive"},
-                      BadScript{"model M\npart A\nadd sphere c=red at=0,0,0 r=1 repeat=0.5,1,0,0\n", "repeat="},
-                      BadScript{"model M\nparts A A\n", "named twice"},
-                      BadScript{"model M\n", "no parts"}));
+    ::testing::Values(BadScript{"NoModel", "part A\nadd sphere c=red at=0,0,0 r=1\n", "no model"},
+                      BadScript{"ShapeBeforeAPart", "model M\nadd sphere c=red at=0,0,0 r=1\n", "line 2: shape before the first part"},
+                      BadScript{"UnknownShape", "model M\npart A\nadd blob c=red at=0,0,0\n", "line 3: unknown shape"},
+                      BadScript{"NoColour", "model M\npart A\nadd sphere at=0,0,0 r=1\n", "missing c="},
+                      BadScript{"ColourZero", "model M\npart A\nadd sphere c=Base at=0,0,0 r=1\n", "colour 0"},
+                      BadScript{"UnknownColour", "model M\npart A\nadd sphere c=teal at=0,0,0 r=1\n", "unknown colour"},
+                      BadScript{"TwoCoordinates", "model M\npart A\nadd sphere c=red at=0,0 r=1\n", "at= needs 3"},
+                      BadScript{"UnexpectedKey", "model M\npart A\nadd sphere c=red at=0,0,0 r=1 wobble=2\n", "unexpected key"},
+                      BadScript{"NegativeRadius", "model M\npart A\nadd sphere c=red at=0,0,0 r=-1\n", "positive"},
+                      BadScript{"FractionalRepeat", "model M\npart A\nadd sphere c=red at=0,0,0 r=1 repeat=0.5,1,0,0\n", "repeat="},
+                      BadScript{"PartNamedTwice", "model M\nparts A A\n", "named twice"},
+                      BadScript{"NoParts", "model M\n", "no parts"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pipeline

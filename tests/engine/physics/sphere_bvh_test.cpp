@@ -74,7 +74,8 @@ TEST_P(SphereBvhAgreesWithBruteForce, OnRandomRaysWithSomeSpheresDisabled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SphereBvhAgreesWithBruteForce, ::testing::Values(1, 3, 4, 5, 17, 1000, 5000));
+INSTANTIATE_TEST_SUITE_P(Sizes, SphereBvhAgreesWithBruteForce, ::testing::Values(1, 3, 4, 5, 17, 1000, 5000),
+                         ::testing::PrintToStringParamName());
 
 TEST(SphereBvh, EmptyAndDegenerateInput) {
     SphereBvh bvh;

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 struct FitCase {
+    const char* name;
     int w, h;
     CanvasRect expected;
 };
@@ -24,13 +25,14 @@ TEST_P(FitCanvasTest, PortraitCanvasIsCentredWithBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FitCanvasTest,
-                         ::testing::Values(FitCase{540, 960, {0, 0, 540, 960}},      // exact
-                                           FitCase{1000, 960, {230, 0, 540, 960}},   // wide: side bars
-                                           FitCase{540, 1200, {0, 120, 540, 960}},   // tall: top and bottom bars
-                                           FitCase{1080, 1920, {0, 0, 1080, 1920}},  // high-DPI drawable
-                                           FitCase{1921, 1080, {656, 0, 608, 1080}},
-                                           FitCase{1, 1, {0, 0, 1, 1}},              // never empty
-                                           FitCase{0, -5, {0, 0, 1, 1}}));
+                         ::testing::Values(FitCase{"exact", 540, 960, {0, 0, 540, 960}},
+                                           FitCase{"wideHasSideBars", 1000, 960, {230, 0, 540, 960}},
+                                           FitCase{"tallHasTopAndBottomBars", 540, 1200, {0, 120, 540, 960}},
+                                           FitCase{"highDpiDrawable", 1080, 1920, {0, 0, 1080, 1920}},
+                                           FitCase{"landscapeDisplay", 1921, 1080, {656, 0, 608, 1080}},
+                                           FitCase{"onePixelIsNeverEmpty", 1, 1, {0, 0, 1, 1}},
+                                           FitCase{"noSizeIsNeverEmpty", 0, -5, {0, 0, 1, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

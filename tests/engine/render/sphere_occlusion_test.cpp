@@ -25,6 +25,7 @@ std::vector<SphereInstance> SolidCube(int n, float radius, glm::vec3 origin = gl
 int CountEnclosed(const std::vector<uint8_t>& flags) { return std::accumulate(flags.begin(), flags.end(), 0); }
 
 struct CubeCase {
+    const char* name;
     int size;
     float radius;
     glm::vec3 origin;
@@ -51,9 +52,11 @@ TEST_P(SolidCubeTest, OnlyMarblesTwoLayersDeepAreEnclosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, SolidCubeTest,
-                         ::testing::Values(CubeCase{5, 0.05f, {0, 0, 0}, 1}, CubeCase{9, 0.05f, {0, 0, 0}, 125},
-                                           CubeCase{9, 0.5f, {3.3f, -7.1f, 100.0f}, 125},
-                                           CubeCase{7, 0.013f, {-0.4f, 0.2f, 0.9f}, 27}));
+                         ::testing::Values(CubeCase{"five", 5, 0.05f, {0, 0, 0}, 1},
+                                           CubeCase{"nine", 9, 0.05f, {0, 0, 0}, 125},
+                                           CubeCase{"nineLargeAndFarAway", 9, 0.5f, {3.3f, -7.1f, 100.0f}, 125},
+                                           CubeCase{"sevenTinyOffCentre", 7, 0.013f, {-0.4f, 0.2f, 0.9f}, 27}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SphereOcclusion, AGapWithinTwoCellsKeepsAMarbleVisible) {
     auto cube = SolidCube(9, 0.05f);

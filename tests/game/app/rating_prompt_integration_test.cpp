@@ -177,7 +177,9 @@ TEST_P(RatingStars, OneToFourStarsThenRateLeadToTheSecondStepWithTheRewardOnce) 
     EXPECT_FALSE(scene->Shown(kDialog));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, RatingStars, ::testing::Values(0, 1, 2, 3));
+// The parameter is the tapped star's index, so the name counts the stars lit.
+INSTANTIATE_TEST_SUITE_P(Stars, RatingStars, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return std::to_string(info.param + 1) + "Lit"; });
 
 TEST_F(RatingPromptTest, FiveStarsGoStraightToTheReview) {
     Build(0);
@@ -211,6 +213,7 @@ TEST_F(RatingPromptTest, ASecondStarTapStopsTheRunningLighting) {
 }
 
 struct ReviewFault {
+    const char* name;
     const char* operation;
     bool showsDialog;
 };
@@ -233,7 +236,9 @@ TEST_P(RatingReviewFails, AFailedReviewOpensTheStorePageFromTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RatingReviewFails,
-                         ::testing::Values(ReviewFault{"review.request", false}, ReviewFault{"review.launch", true}));
+                         ::testing::Values(ReviewFault{"request", "review.request", false},
+                                           ReviewFault{"launch", "review.launch", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RatingPromptTest, AReviewServiceThatNeverAnswersEndsInTheStorePage) {
     Build(0);
