@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_folder.h"
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/pool/object_pool.h"
@@ -256,22 +258,13 @@ const BigRecord& HalfDoneRecord() {
     return big;
 }
 
-struct StoreFile {
-    std::filesystem::path dir;
-    StoreFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marbles-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    ~StoreFile() { std::filesystem::remove_all(dir); }
-};
-
 void SaveWholeRecord(benchmark::State& state) {
     const auto& big = HalfDoneRecord();
-    StoreFile file;
+    bench::BenchFolder folder("marbles-model-open-bench");
     engine::World w;
     engine::SetConsoleLogLevel(spdlog::level::off);
     auto& store = w.Get<engine::SaveStore>();
-    store.Open(file.dir / "save.db");
+    store.Open(folder.path() / "save.db");
     for (auto _ : state) ProgressRecordStore::Save(store, big.record);
     state.counters["ids"] = big.ids;
     state.counters["json_bytes"] = double(engine::DumpDocument(engine::Document(ToJson(big.record))).size());
@@ -279,11 +272,11 @@ void SaveWholeRecord(benchmark::State& state) {
 
 void LoadWholeRecord(benchmark::State& state) {
     const auto& big = HalfDoneRecord();
-    StoreFile file;
+    bench::BenchFolder folder("marbles-model-open-bench");
     engine::World w;
     engine::SetConsoleLogLevel(spdlog::level::off);
     auto& store = w.Get<engine::SaveStore>();
-    store.Open(file.dir / "save.db");
+    store.Open(folder.path() / "save.db");
     ProgressRecordStore::Save(store, big.record);
     for (auto _ : state) benchmark::DoNotOptimize(ProgressRecordStore::Load(store));
     state.counters["ids"] = big.ids;

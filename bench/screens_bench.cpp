@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_folder.h"
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "game/gameplay/game_play_controller.h"
@@ -22,15 +24,14 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::filesystem::path SaveDir() {
-    static const std::filesystem::path dir = std::filesystem::temp_directory_path() / "marbles_screens_bench";
-    return dir;
+// The run's save folder, emptied for each first launch.
+const bench::BenchFolder& SaveFolder() {
+    static const bench::BenchFolder folder("marbles-screens-bench");
+    return folder;
 }
 
-void FreshSaveDir() {
-    std::filesystem::remove_all(SaveDir());
-    std::filesystem::create_directories(SaveDir());
-}
+const std::filesystem::path& SaveDir() { return SaveFolder().path(); }
+void FreshSaveDir() { SaveFolder().Empty(); }
 
 // The world as `marbles` starts it, up to a catalogue whose buttons are laid out.
 std::unique_ptr<engine::World> Boot() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/bench_folder.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/pref_store.h"
@@ -31,30 +32,17 @@ struct Loopback : game::test::LoopbackServer {
     }
 };
 
-// A fresh folder, removed once everything that writes into it is gone.
-struct BenchDir {
-    explicit BenchDir(const char* name)
-        : path(std::filesystem::temp_directory_path() / (std::string("marbles_bench_") + name)) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 // A world with the services of a start: stores on disk, settings, one persistent object.
 struct ServicesWorld {
-    explicit ServicesWorld(const char* name, game::ServiceSettings settings) : dir(name) {
+    explicit ServicesWorld(const char* name, game::ServiceSettings settings)
+        : dir(std::string("marbles-services-bench-") + name) {
         engine::SetConsoleLogLevel(spdlog::level::off);
-        world.Get<engine::SaveStore>().Open(dir.path / "save.db");
-        world.Get<engine::PrefStore>().Open(dir.path / "prefs.db");
+        world.Get<engine::SaveStore>().Open(dir.path() / "save.db");
+        world.Get<engine::PrefStore>().Open(dir.path() / "prefs.db");
         game::Services::Of(world).SetSettings(std::move(settings));
         go = &world.CreateObject("Services");
     }
-    BenchDir dir;  // first: it goes last
+    bench::BenchFolder dir;  // first: it goes last, once everything that writes into it is gone
     engine::World world;
     engine::GameObject* go = nullptr;
 };
