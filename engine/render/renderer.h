@@ -11,6 +11,7 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;
     int sphereDrawCalls = 0;  // instanced draws of marbles: one for all of them
+    int numberedSphereDraws = 0;  // of those, draws that write numbers on marbles
     int batches = 0;
     int spheresDrawn = 0;     // instances sent to the GPU
     int spheresEnclosed = 0;  // skipped: can never be seen

@@ -142,6 +142,7 @@ TEST_F(GlRenderTest, ANumberShowsFromTheSizeItNeedsWhateverItsPart) {
         float partScale;   // the part's scale; its marbles' radii are divided by it
         bool withFarMarbles;  // the part also holds plain marbles far behind
         bool inked;
+        bool withNearMarble = false;  // and a large plain marble nearer the eye, off to the side
     } cases[] = {
         {"11.5 px, alone", 0.0385f, {0, 0, 0}, 1.0f, false, true},
         {"11.5 px, off centre", 0.0385f, {0.5f, 0.7f, 0}, 1.0f, false, true},
@@ -149,6 +150,8 @@ TEST_F(GlRenderTest, ANumberShowsFromTheSizeItNeedsWhateverItsPart) {
         {"11.5 px, in a part scaled 4x", 0.0385f, {0, 0, 0}, 4.0f, true, true},
         {"9 px at the origin, 10.7 px one unit nearer", 0.03f, {0, 0, -1.0f}, 1.0f, false, true},
         {"9 px: no number", 0.03f, {0, 0, 0}, 1.0f, true, false},
+        {"9 px beside a large plain marble: no number", 0.03f, {0, 0, 0}, 1.0f, true, false, true},
+        {"11.5 px beside a large plain marble", 0.0385f, {0, 0, 0}, 1.0f, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,9 +162,12 @@ TEST_F(GlRenderTest, ANumberShowsFromTheSizeItNeedsWhateverItsPart) {
             if (c.withFarMarbles) {
                 for (int i = 0; i < 80; ++i) spheres.push_back(Sphere(glm::vec3(float(i % 9) - 4.0f, 3.0f, 20.0f) / c.partScale, local, plain));
             }
+            if (c.withNearMarble) spheres.push_back(Sphere(glm::vec3(-1.2f, -1.5f, -2.0f) / c.partScale, 0.1f / c.partScale, plain));
             auto& b = AddBatch(std::move(spheres));
             b.transform().SetLocalScale(glm::vec3(c.partScale));
             pictures[k] = Draw();
+            // The numbers' shading is used exactly when a number can show.
+            EXPECT_EQ(stats().numberedSphereDraws, k == 1 && c.inked ? 1 : 0);
             world.Destroy(b.gameObject());
         }
         int differ = 0;

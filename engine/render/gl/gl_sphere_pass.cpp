@@ -371,9 +371,11 @@ GlSpherePrograms::Numbers GlSpherePass::NumbersToDraw(const RenderFrame& frame) 
     for (const SphereMaterial& m : *frame.materials) largest = std::max(largest, m.label);
     if (largest <= 0) return Numbers::None;
     const Numbers numbers = largest >= 10 ? Numbers::TwoDigits : Numbers::OneDigit;
-    // The largest diameter any marble of a part can have on screen: its largest radius at the
-    // depth of the part's nearest point (as the vertex shader measures it), with a margin.
+    // A number shows on a marble above a size on screen, as the vertex shader measures it (its
+    // radius over its depth), here with a margin for rounding.
     const float pixelsPerUnit = frame.projection[1][1] * float(std::max(frame.height, 1));
+    const float least = GlSpherePrograms::kNumbersFromPixels * 0.95f / pixelsPerUnit;
+    const auto& looks = *frame.materials;
     for (const RenderBatch& rb : frame.batches) {
         auto it = index_.find(rb.id);
         if (!rb.visible || it == index_.end()) continue;
@@ -381,9 +383,20 @@ GlSpherePrograms::Numbers GlSpherePass::NumbersToDraw(const RenderFrame& frame) 
         if (b.order.empty()) continue;
         const glm::mat4& m = rb.localToWorld;
         float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-        float depth = -(frame.view * m * glm::vec4(glm::vec3(b.bound), 1.0f)).z - b.bound.w * scale;
-        if (depth <= 0.0f) return numbers;
-        if (b.largestRadius * scale / depth * pixelsPerUnit > GlSpherePrograms::kNumbersFromPixels * 0.95f) return numbers;
+        const glm::mat4 modelView = frame.view * m;
+        // First the part as a whole: its largest marble at the depth of its nearest point.
+        float nearest = -(modelView * glm::vec4(glm::vec3(b.bound), 1.0f)).z - b.bound.w * scale;
+        if (nearest > 0.0f && b.largestRadius * scale <= least * nearest) continue;
+        // Then its numbered marbles themselves: a part's bound can come much nearer the eye
+        // than any of them (a flat part seen edge on, a plain marble in front).
+        const glm::vec4 depthRow(-modelView[0][2], -modelView[1][2], -modelView[2][2], -modelView[3][2]);
+        for (int32_t k : b.order) {
+            const uint16_t look = b.materials[size_t(k)];
+            if (look >= looks.size() || looks[look].label <= 0) continue;
+            const glm::vec4& sphere = b.spheres[size_t(k)];
+            const float depth = glm::dot(depthRow, glm::vec4(glm::vec3(sphere), 1.0f));
+            if (depth > 0.0f && sphere.w * scale > least * depth) return numbers;
+        }
     }
     return Numbers::None;
 }
@@ -424,7 +437,8 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     UploadBatches(frame, stats);
     if (total_ == 0 || stats.spheresDrawn == 0) return;
 
-    const GlSpherePrograms::Program& p = programs_.Get(feed_ == Feed::Pulled, NumbersToDraw(frame));
+    const GlSpherePrograms::Numbers numbers = NumbersToDraw(frame);
+    const GlSpherePrograms::Program& p = programs_.Get(feed_ == Feed::Pulled, numbers);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &frame.projection[0][0]);
     glUniform2f(p.uDepth, frame.projection[2][2], frame.projection[3][2]);
@@ -454,6 +468,7 @@ void GlSpherePass::Draw(const RenderFrame& frame, bool antialiasEdges, RenderSta
     glActiveTexture(GL_TEXTURE0);
     ++stats.drawCalls;
     ++stats.sphereDrawCalls;
+    if (numbers != GlSpherePrograms::Numbers::None) ++stats.numberedSphereDraws;
 }
 
 }  // namespace engine
