@@ -30,6 +30,21 @@ public:
     // Where on the view the part being coloured may go (the HUD sets it from its layout).
     FreeArea freeArea = FreeArea::Default();
 
+    // Slides the camera across under the rig by `by` (world units), so a pinch keeps the point
+    // between the fingers where it is. The slide stays within what the rig shows at the
+    // widest zoom, `depth` ahead, so zooming back out comes back to the framed view; a focus
+    // move glides it back to the middle.
+    void Pan(glm::vec3 by, float depth);
+    // The camera's slide under the rig now (world units, the rig's axes).
+    glm::vec3 pan() const;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void KeepPanInView();
+    float panDepth_ = 0;
+
 };
 
 }  // namespace game

@@ -13,15 +13,11 @@
 
 namespace game {
 
-namespace {
-
 float MarbleRadius(const PartTheModel& part) {
     const DataAsset* asset = DataAsset::I();
     const float radius = asset ? asset->MeshDefault : 0.05f;
     return radius * part.transform().lossyScale().x;
 }
-
-}  // namespace
 
 RestMarbles PartRestMarbles(const ModelController& model, int index) {
     RestMarbles out;
@@ -85,6 +81,13 @@ std::optional<glm::vec3> FramingOffset(const engine::Camera& camera, const FreeA
         const glm::vec2 spot = glm::vec2(eye.at) + (seen.centre() - 0.5f) / eye.perUnit(distance);
         distance = std::max(distance * seen.size().y / place->size().y, nearest);
         eye.at = glm::vec3(spot - (place->centre() - 0.5f) / eye.perUnit(distance), lo.z - distance);
+    }
+    // A tiny part stands back until one marble is no wider than allowed, its middle kept.
+    if (const float allowed = marbles.radius / (eye.tanHalf * eye.aspect * kMaxMarbleShare); distance < allowed) {
+        const glm::vec2 middle = Silhouette(marbles, eye).centre();
+        const glm::vec2 spot = glm::vec2(eye.at) + (middle - 0.5f) / eye.perUnit(distance);
+        distance = allowed;
+        eye.at = glm::vec3(spot - (middle - 0.5f) / eye.perUnit(distance), lo.z - distance);
     }
     // What the steps leave over (the perspective of the last one) is taken back a little at
     // a time, the covered middle kept where it is.

@@ -14,6 +14,15 @@ namespace game {
 
 class CameraFollow;
 class ModelController;
+class PartTheModel;
+
+// The widest one marble is ever shown by framing or zooming, as a share of the view's width:
+// past that a part is no easier to tap (a fingertip covers a third of such a marble), only
+// harder to recognise, with nothing around it left in sight.
+inline constexpr float kMaxMarbleShare = 1.0f / 8.0f;
+
+// A marble's radius in world units, as the part is scaled now.
+float MarbleRadius(const PartTheModel& part);
 
 // The marbles of a model's part at their rest place (where the part sits once dropped), in
 // world space as the model stands now; index -1: every part.
@@ -24,8 +33,9 @@ struct RestMarbles {
 };
 RestMarbles PartRestMarbles(const ModelController& model, int index);
 
-// The rig offset that shows the marbles as large as the free area lets them be, clear of the
-// HUD, once the rig stands at focus height `focusY`. The camera looks down +Z from the rig.
+// The rig offset that shows the marbles as large as the free area lets them be (one marble at
+// most kMaxMarbleShare of the view wide), clear of the HUD, once the rig stands at focus
+// height `focusY`. The camera looks down +Z from the rig.
 // Nothing when there are no marbles or nothing fits.
 std::optional<glm::vec3> FramingOffset(const engine::Camera& camera, const FreeArea& area, const RestMarbles& marbles,
                                        float focusY);

@@ -8,7 +8,9 @@
 namespace game {
 
 // Two-finger pinch while a model is played: narrows or widens the camera's field of view
-// within 10..60 degrees.
+// within 10..60 degrees, about the point between the fingers (the view slides with it), and
+// never so narrow that one marble of the part being coloured is wider than kMaxMarbleShare
+// of the view (see part_framing.h).
 class ZoomInZoomOut : public engine::Component {
 public:
     static constexpr float kMinFieldOfView = 10.0f;
@@ -25,9 +27,18 @@ public:
 
     // One pinch step from the two fingers' positions and their movement since the last frame.
     void PinchStep(glm::vec2 pos0, glm::vec2 delta0, glm::vec2 pos1, glm::vec2 delta1);
+    // The narrowest field of view a pinch may reach now (degrees): kMinFieldOfView, or wider
+    // when a marble of the current part would grow wider than kMaxMarbleShare of the view.
+    float FieldOfViewFloor() const;
 
 protected:
     void Update() override;
+
+private:
+    // How far ahead the middle of the part being coloured is (0: no part on show).
+    float PartDepth() const;
+    // How far ahead the model is under that screen point, else the part's middle.
+    float DepthUnder(glm::vec2 screen) const;
 };
 
 // Drives the field of view from a slider while the play session is paused.

@@ -51,12 +51,16 @@ TEST(SessionView, ModelsOfAnySizeOpenWholeAndFillTheView) {
         const std::optional<glm::vec2> share = ScreenShare(scene);
         ASSERT_TRUE(share) << "a marble is off the screen";
         // Framed, not lost in the distance: a quarter larger it would meet the HUD's controls
-        // or leave the space above the tray.
+        // or leave the space above the tray, or one marble is as wide as it may be shown.
         const engine::Camera& cam = *scene.objects.camera.Get();
         const PartOnScreen seen = MeasurePart(cam, scene.model(), 0);
         const glm::vec2 screen(float(cam.pixelWidth()), float(cam.pixelHeight()));
         const glm::vec2 middle = (seen.lo + seen.hi) * 0.5f / screen, half = (seen.hi - seen.lo) * 0.625f / screen;
-        EXPECT_FALSE(scene.objects.cameraRig->freeArea.Clears({middle - half, middle + half}));
+        const float widest = kMaxMarbleShare * screen.x;
+        EXPECT_LE(seen.marblePixels, widest * 1.02f);
+        // (measured at the part's middle, a little further than its front, where the limit holds)
+        if (seen.marblePixels < widest * 0.85f)
+            EXPECT_FALSE(scene.objects.cameraRig->freeArea.Clears({middle - half, middle + half}));
         EXPECT_TRUE(scene.objects.cameraRig->freeArea.Clears({seen.lo / screen, seen.hi / screen})) << "on a control";
     }
 }

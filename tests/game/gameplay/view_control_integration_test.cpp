@@ -8,6 +8,7 @@
 #include "game/model/part_the_model.h"
 #include "game/view/camera_follow.h"
 #include "game/view/rotate_with_mouse.h"
+#include "game/view/zoom_in_zoom_out.h"
 #include "tests/game/gameplay/session_scene.h"
 
 namespace game::test {
@@ -78,7 +79,11 @@ TEST_F(ViewControl, ASecondFingerStopsTheTurnUntil200msAfterItsLastMove) {
     Frame();
 }
 
-TEST_F(ViewControl, APinchStaysWithinTenAndSixtyDegrees) {
+// This part is three marbles: the narrowest view is where one of them is as wide as a zoom
+// may show a marble (see Zoom.ASmallPartIsMagnifiedToOneMarbleAnEighthOfTheViewWideAtMost).
+TEST_F(ViewControl, APinchStaysWithinTheNarrowestItMayReachAndSixtyDegrees) {
+    const float narrowest = scene.objects.zoom->FieldOfViewFloor();
+    ASSERT_GE(narrowest, 10.0f);
     glm::vec2 a{540, 700}, b{540, 1200};
     scene.Down(0, a);
     scene.Down(1, b);
@@ -89,9 +94,9 @@ TEST_F(ViewControl, APinchStaysWithinTenAndSixtyDegrees) {
         scene.Move(0, a);
         scene.Move(1, b);
         Frame();
-        EXPECT_GE(Fov(), 10.0f);
+        EXPECT_GE(Fov(), narrowest - 1e-3f);
     }
-    EXPECT_FLOAT_EQ(Fov(), 10.0f);
+    EXPECT_NEAR(Fov(), narrowest, 1e-3f);
     for (int i = 0; i < 60; ++i) {  // closing: wider view
         a.y += 8;
         b.y -= 8;

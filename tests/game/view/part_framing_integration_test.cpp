@@ -135,10 +135,11 @@ TEST_F(ShippedFraming, EveryModelsFirstPartIsTappableClearOfTheHudAndSurvivesAPi
             EXPECT_FALSE(Overlaps(part, {corners[0] / kCanvas, corners[2] / kCanvas})) << hint->name();
         }
 
-        // One pinch, fingers 300 px further apart: the part is still there to colour.
+        // One pinch on the part, fingers 300 px further apart: the part is still there to colour.
         auto* zoom = world.FindObjectOfType<ZoomInZoomOut>(true);
         ASSERT_TRUE(zoom);
-        zoom->PinchStep({400, 900}, {-150, 0}, {680, 900}, {150, 0});
+        const glm::vec2 on = (s.lo + s.hi) * 0.5f;
+        zoom->PinchStep(on - glm::vec2(140, 0), {-150, 0}, on + glm::vec2(140, 0), {150, 0});
         ASSERT_LT(camera().fieldOfView, 45.0f) << "the pinch zoomed in";
         const glm::vec2 centre = InView(MeasurePart(camera(), model(), 0)).centre();
         EXPECT_GT(centre.y, area->floor);
