@@ -2,6 +2,7 @@
 // interstitial loop running, against the same world with the null ads service.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "game/ads/ad_networks.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 
 game::AdsSettings Settings() {
     game::AdsSettings s;

@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "app/app_options.h"
 #include "app/script/device.h"
 #include "app/script/game_script_host.h"
@@ -49,6 +50,7 @@
 
 namespace {
 
+using bench::ContentDir;
 using app::script::Device;
 
 constexpr int kScreenWidth = 540;
@@ -62,11 +64,6 @@ constexpr double kMaxGameSeconds = 6 * 3600;
 // Waiting for the game (a part dropping in, marbles in the air) longer than this is stuck.
 constexpr double kMaxWaitSeconds = 60;
 constexpr const char* kHintButton = "Canvas/UIGamePlay/GroupUIPlay/BtnFindRest";
-
-std::string ContentDir() {
-    if (const char* env = std::getenv("MARBLES_CONTENT")) return env;
-    return MARBLES_BENCH_CONTENT_DIR;
-}
 
 struct ShippedModel {
     game::TypeCatergory catergory;

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
@@ -31,13 +32,10 @@ namespace {
 
 using namespace game;
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr int kFramesPerModel = 60 * 60 * 30;  // a stuck model stops the run, not the machine
+using bench::ContentDir;
+using bench::kStep;
 
-std::string ContentDir() {
-    if (const char* env = std::getenv("MARBLES_CONTENT")) return env;
-    return MARBLES_BENCH_CONTENT_DIR;
-}
+constexpr int kFramesPerModel = 60 * 60 * 30;  // a stuck model stops the run, not the machine
 
 int Rounds() {
     const char* env = std::getenv("MARBLES_SOAK_ROUNDS");

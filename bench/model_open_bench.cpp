@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "bench/bench_folder.h"
-
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/pool/object_pool.h"
@@ -32,10 +32,7 @@ namespace {
 
 using namespace game;
 
-std::string ContentDir() {
-    if (const char* env = std::getenv("MARBLES_CONTENT")) return env;
-    return MARBLES_BENCH_CONTENT_DIR;
-}
+using bench::ContentDir;
 
 size_t LiveHeapBytes() { return mallinfo2().uordblks; }
 

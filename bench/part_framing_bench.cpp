@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "game/gameplay/game_play_controller.h"
@@ -26,12 +27,8 @@ namespace {
 
 using namespace game;
 
-constexpr double kStep = 1.0 / 60.0;
-
-std::string ContentDir() {
-    if (const char* env = std::getenv("MARBLES_CONTENT")) return env;
-    return MARBLES_BENCH_CONTENT_DIR;
-}
+using bench::ContentDir;
+using bench::kStep;
 
 // The game as a player has it, with the largest shipped model open and its first part down.
 struct OpenGame {

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
@@ -26,12 +27,9 @@
 namespace {
 
 using namespace game;
-using Clock = std::chrono::steady_clock;
 
-std::string ContentDir() {
-    if (const char* env = std::getenv("MARBLES_CONTENT")) return env;
-    return MARBLES_BENCH_CONTENT_DIR;
-}
+using bench::ContentDir;
+using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_folder.h"
-
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "game/gameplay/game_play_controller.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/bench_content.h"
 #include "bench/bench_folder.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 
 // The test suite's loopback server, answering the fetch and taking every batch.
 struct Loopback : game::test::LoopbackServer {

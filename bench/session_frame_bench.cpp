@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -17,19 +18,14 @@
 #include "game/gameplay/game_play_controller.h"
 #include "game/model/model_controller.h"
 #include "game/model/part_the_model.h"
-#include "game/data/progress_record.h"
 #include "game/scenes/game_scene.h"
 
 namespace {
 
 using namespace game;
 
-constexpr double kStep = 1.0 / 60.0;
-
-std::string ContentDir() {
-    if (const char* env = std::getenv("MARBLES_CONTENT")) return env;
-    return MARBLES_BENCH_CONTENT_DIR;
-}
+using bench::ContentDir;
+using bench::kStep;
 
 // 20,000 marbles in 10 parts, 12 colours, a hollow box of marbles per part.
 ModelTemplate Synthetic(int marbles) {
