@@ -29,15 +29,20 @@ int DarkerInTheMiddle(const FrameImage& plain, const FrameImage& labelled, Camer
     return darker;
 }
 
+// The light colour most number checks are made on.
+constexpr glm::vec4 kCream{0.97f, 0.9f, 0.7f, 1};
+
+// Adds a look of `colour` that shows `label` (0: no number).
+uint16_t AddLook(SphereMaterials& mats, glm::vec4 colour, int label) {
+    SphereMaterial m{colour, 0.0f};
+    m.label = label;
+    return mats.Add(m);
+}
+
 TEST_F(GlRenderTest, ALabelledSphereShowsItsNumberAndASmallOneFadesItOut) {
     auto& mats = world.Get<SphereMaterials>();
-    auto look = [&](glm::vec4 colour, int label) {
-        SphereMaterial m{colour, 0.0f};
-        m.label = label;
-        return mats.Add(m);
-    };
-    const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
-    const uint16_t plain = look(cream, 0), seven = look(cream, 7), twelve = look(cream, 12);
+    auto look = [&](glm::vec4 colour, int label) { return AddLook(mats, colour, label); };
+    const uint16_t plain = look(kCream, 0), seven = look(kCream, 7), twelve = look(kCream, 12);
     // On a dark marble the digits are white.
     const glm::vec4 navy{0.1f, 0.12f, 0.35f, 1};
     const uint16_t plainDark = look(navy, 0), sevenDark = look(navy, 7), twelveDark = look(navy, 12);
@@ -105,16 +110,12 @@ double InkDiffers(const std::vector<bool>& a, const std::vector<bool>& b) {
 // and a two-digit number is neither of its digits alone.
 TEST_F(GlRenderTest, EachNumberIsWrittenInItsOwnShape) {
     auto& mats = world.Get<SphereMaterials>();
-    const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
-    uint16_t plain = mats.Add({cream, 0.0f});
-    auto& plainBatch = AddBatch({Sphere({0, 0, 0}, 1.0f, plain)});
+    auto& plainBatch = AddBatch({Sphere({0, 0, 0}, 1.0f, AddLook(mats, kCream, 0))});
     const FrameImage unlabelled = Draw();
     world.Destroy(plainBatch.gameObject());
     std::vector<std::vector<bool>> inks;
     for (int number = 1; number <= 12; ++number) {
-        SphereMaterial numbered{cream, 0.0f};
-        numbered.label = number;
-        auto& b = AddBatch({Sphere({0, 0, 0}, 1.0f, mats.Add(numbered))});
+        auto& b = AddBatch({Sphere({0, 0, 0}, 1.0f, AddLook(mats, kCream, number))});
         inks.push_back(InkInTheMiddle(unlabelled, Draw(), *cam, 1.0f));
         world.Destroy(b.gameObject());
         EXPECT_GT(std::count(inks.back().begin(), inks.back().end(), true), 500) << number;
@@ -129,11 +130,7 @@ TEST_F(GlRenderTest, EachNumberIsWrittenInItsOwnShape) {
 // scaled, and a picture without any visible number must be the same either way.
 TEST_F(GlRenderTest, ANumberShowsFromTheSizeItNeedsWhateverItsPart) {
     auto& mats = world.Get<SphereMaterials>();
-    const glm::vec4 cream{0.97f, 0.9f, 0.7f, 1};
-    uint16_t plain = mats.Add({cream, 0.0f});
-    SphereMaterial numbered{cream, 0.0f};
-    numbered.label = 7;
-    uint16_t seven = mats.Add(numbered);
+    const uint16_t plain = AddLook(mats, kCream, 0), seven = AddLook(mats, kCream, 7);
     // At the origin, 6 units from the eye, a radius of 1 is about 300 pixels across.
     struct Case {
         const char* what;
