@@ -19,6 +19,7 @@
 #include "game/gameplay/item_color_bucket.h"
 #include "game/model/part_the_model.h"
 #include "game/scenes/game_scene.h"
+#include "tests/e2e/seed_record.h"
 
 namespace {
 
@@ -92,18 +93,15 @@ int main(int argc, char** argv) {
     auto t = source->loadTemplate(ref->catergory, ref->model);
     if (!t) return 1;
 
-    std::filesystem::create_directories(argv[2]);
-    auto& store = world.Get<engine::SaveStore>();
-    if (!store.Open(std::filesystem::path(argv[2]) / "save.db")) return 1;
-    auto setUp = game::ProgressRecordStore::SetUp(store, source->catalogue);
+    engine::SaveStore* store = seed::OpenSaveStore(world, argv[2]);
+    if (!store) return 1;
+    auto setUp = game::ProgressRecordStore::SetUp(*store, source->catalogue);
     auto record = setUp.record.FindModelShared(ref->catergory, ref->model);
-    std::vector<game::TypePart> parts;
-    for (int tp : t->PartTypes()) parts.push_back(game::TypePartFromIndex(tp));
-    game::FillPartEntriesIfEmpty(*record, parts);
+    seed::FillPartEntries(*record, *t);
     auto& entry = *record->DataPartTheModel.Find(hidden->part);
     for (int id : hidden->others) game::AddIdColorMaskFill(*entry, id);
     entry->IsShow = true;
     game::CheckModelPlay(*record);
     std::cout << argv[3] << " colour " << hidden->colour << " marble " << hidden->marble << "\n";
-    return game::ProgressRecordStore::Save(store, setUp.record) ? 0 : 1;
+    return game::ProgressRecordStore::Save(*store, setUp.record) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "game/data/record_setup.h"
 #include "game/data/resource_json_reader.h"
 #include "game/model/template_loader.h"
+#include "tests/e2e/seed_record.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -24,10 +25,9 @@ int main(int argc, char** argv) {
     resources.SetRoot(argv[1]);
     auto catalogue = game::LoadCatalogue(game::ResourceJsonReader(resources));
     if (!catalogue) return 1;
-    std::filesystem::create_directories(argv[2]);
-    auto& store = world.Get<engine::SaveStore>();
-    if (!store.Open(std::filesystem::path(argv[2]) / "save.db")) return 1;
-    auto setUp = game::ProgressRecordStore::SetUp(store, *catalogue);
+    engine::SaveStore* store = seed::OpenSaveStore(world, argv[2]);
+    if (!store) return 1;
+    auto setUp = game::ProgressRecordStore::SetUp(*store, *catalogue);
 
     int seeded = 0;
     for (const auto& [cat, icon] : catalogue->assetCatergory.Catergorys) {
@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
             auto t = game::LoadModelTemplate(resources, cat, model);
             if (!t) return 1;
             auto record = setUp.record.FindModelShared(cat, model);
-            std::vector<game::TypePart> parts;
-            for (int tp : t->PartTypes()) parts.push_back(game::TypePartFromIndex(tp));
-            game::FillPartEntriesIfEmpty(*record, parts);
+            seed::FillPartEntries(*record, *t);
             int left = seeded == 0 ? (t->MarbleCount() + 1) / 2 : t->MarbleCount();
             for (const auto& part : t->parts) {
                 auto& entry = *record->DataPartTheModel.Find(game::TypePartFromIndex(part.typePart));
@@ -53,5 +51,5 @@ int main(int argc, char** argv) {
             ++seeded;
         }
     }
-    return game::ProgressRecordStore::Save(store, setUp.record) && seeded == 2 ? 0 : 1;
+    return game::ProgressRecordStore::Save(*store, setUp.record) && seeded == 2 ? 0 : 1;
 }
