@@ -294,6 +294,15 @@ bool SaveStore::SaveValue(const std::string& key, StoredType type, const void* v
     return true;
 }
 
+bool SaveStore::SaveValueSoon(const std::string& key, StoredType type, const void* value) {
+    // Inside a batch its commit decides. In memory there is no disk; a connection that cannot
+    // switch keeps waiting (logged).
+    const bool switched = batchDepth_ == 0 && kv_.isFile() && kv_.Exec("PRAGMA synchronous=NORMAL");
+    const bool ok = SaveValue(key, type, value);
+    if (switched) kv_.Exec("PRAGMA synchronous=FULL");
+    return ok;
+}
+
 void SaveStore::Delete(const std::string& key) {
     remove_.BindText(1, key);
     int rc = remove_.Step();
@@ -342,9 +351,11 @@ std::vector<std::string> SaveStore::Keys() const {
     return out;
 }
 
-bool SaveStore::Begin() {
+bool SaveStore::Begin(bool waitForDisk) {
     if (batchDepth_++ > 0) return true;
     batchFailed_ = false;
+    // SQLite takes the switch only outside a transaction; End switches back.
+    batchWaits_ = !(!waitForDisk && kv_.isFile() && kv_.Exec("PRAGMA synchronous=NORMAL"));
     int rc = begin_.Step();
     begin_.Reset();
     if (rc != SQLITE_DONE) {
@@ -357,6 +368,12 @@ bool SaveStore::Begin() {
 
 void SaveStore::End() {
     if (--batchDepth_ > 0) return;
+    FinishBatch();
+    if (!batchWaits_) kv_.Exec("PRAGMA synchronous=FULL");  // logged when it fails
+    batchWaits_ = true;
+}
+
+void SaveStore::FinishBatch() {
     if (sqlite3_get_autocommit(kv_.db())) return;  // BEGIN failed; nothing to finish
     if (!batchFailed_) {
         FrameStats::Span span(world(), "store write");
@@ -372,7 +389,7 @@ void SaveStore::End() {
     rollback_.Reset();
 }
 
-SaveStore::Batch::Batch(SaveStore& store) : store_(&store) { store_->Begin(); }
+SaveStore::Batch::Batch(SaveStore& store, bool waitForDisk) : store_(&store) { store_->Begin(waitForDisk); }
 SaveStore::Batch::~Batch() { store_->End(); }
 
 }  // namespace engine

@@ -88,6 +88,17 @@ public:
     }
     bool Save(const std::string& key, const char* value) { return Save<std::string>(key, value); }
 
+    // As Save, but the commit does not wait for the disk: the value is readable at once, by
+    // this store and any other connection, and is kept when the game stops or crashes (the
+    // operating system holds it); it reaches the disk with the next write that waits (a Save,
+    // a record write) or the store's next checkpoint. A power cut before then loses it, so it
+    // is for flags whose loss only repeats a first-time step. Inside a batch it joins the batch.
+    template <class T>
+    bool SaveSoon(const std::string& key, const T& value) {
+        static_assert(kStorable<T>, "SaveStore holds bool, int, float, std::string or Document");
+        return SaveValueSoon(key, TypeOf<T>(), &value);
+    }
+
     void Delete(const std::string& key);
     std::vector<std::string> Keys() const;
     // Copies the value under `from` to `to` exactly as stored, whatever its type and even when
@@ -101,10 +112,11 @@ public:
     std::optional<Value> LoadAny(const std::string& key) const;
 
     // Groups writes into one transaction, committed when the last open Batch ends (nested
-    // batches join the outer one). If any write in it fails, none of them is kept.
+    // batches join the outer one). If any write in it fails, none of them is kept. An outer
+    // batch made with waitForDisk false commits as SaveSoon does.
     class Batch {
     public:
-        explicit Batch(SaveStore& store);
+        explicit Batch(SaveStore& store, bool waitForDisk = true);
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         ~Batch();
@@ -112,7 +124,7 @@ public:
     private:
         SaveStore* store_;
     };
-    [[nodiscard]] Batch Transaction() { return Batch(*this); }
+    [[nodiscard]] Batch Transaction(bool waitForDisk = true) { return Batch(*this, waitForDisk); }
 
 private:
     template <class T>
@@ -128,8 +140,10 @@ private:
     void DropStatements();
     std::optional<Value> LoadValue(const std::string& key, store::StoredType want) const;
     bool SaveValue(const std::string& key, store::StoredType type, const void* value);
-    bool Begin();
+    bool SaveValueSoon(const std::string& key, store::StoredType type, const void* value);
+    bool Begin(bool waitForDisk);
     void End();
+    void FinishBatch();
 
     store::KvFile kv_;
     mutable store::Statement select_, exists_, keys_;
@@ -142,6 +156,7 @@ private:
     int64_t maxFileSize_ = 0;
     int batchDepth_ = 0;
     bool batchFailed_ = false;
+    bool batchWaits_ = true;
     std::string scratch_;
 };
 

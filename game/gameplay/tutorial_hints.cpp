@@ -20,7 +20,9 @@ void TutorialHints::Show(engine::ObjectId id, bool shown) const {
     if (engine::GameObject* go = owner_.world().Resolve(id)) go->SetActive(shown);
 }
 
-void TutorialHints::Finish() const { owner_.world().Get<engine::SaveStore>().Save(KeySaveManager::KeyTut, true); }
+// Often set while a model opens; lost only to a power cut in the next moments (the hints
+// then show once more), so the frame does not wait for the disk.
+void TutorialHints::Finish() const { owner_.world().Get<engine::SaveStore>().SaveSoon(KeySaveManager::KeyTut, true); }
 
 void TutorialHints::Begin() {
     if (!Done()) Show(tapHand_, true);

@@ -152,7 +152,9 @@ void PopupChooseModelController::StartGamePlay(TypeModel model, const AssetModel
 
     auto& store = world().Get<engine::SaveStore>();
     if (!store.Load<bool>(SaveKeys::SelectItemFirst, SaveDefaults::SelectItemFirst)) {
-        store.Save(SaveKeys::SelectItemFirst, true);
+        // Lost only to a power cut in the next moments, and then sent once more: not worth a
+        // wait for the disk in the frame that opens the model.
+        store.SaveSoon(SaveKeys::SelectItemFirst, true);
         Services::Of(world()).analytics().LogEventCheckPoint("checkpoint_pick_item");
     }
     Services::Of(world()).analytics().LogEvent("pick_model_" + std::string(ToString(model)));

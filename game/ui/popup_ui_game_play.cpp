@@ -294,7 +294,9 @@ void PopupUIGamePlay::SetUpUIBG(bool isFirst) {
         for (int i = 0; i < 4; ++i) c[i] = store.Load<float>(*kColorKeys[i]).value_or(std::nanf(""));
         pickerColor = StoredColor(c);
     } else {
-        auto batch = store.Transaction();
+        // The starting colour of a fresh install is no reason to hold the frame for the disk; a
+        // colour the player picked is.
+        auto batch = store.Transaction(/*waitForDisk=*/!isFirst);
         for (int i = 0; i < 4; ++i) store.Save(*kColorKeys[i], pickerColor[i]);
     }
     ApplyBackground(pickerColor);
