@@ -43,7 +43,7 @@ const DataModel* ProgressRecord::OpenModel(TypeCatergory catergory, TypeModel mo
     openParts_ = std::move(partsInOrder);
     if (FillPartEntriesIfEmpty(*data, openParts_)) {
         Changed();
-        Write(/*wait=*/false);
+        handOverDue_ = true;
     }
     return data;
 }
@@ -156,6 +156,7 @@ void ProgressRecord::WriteSoon() {
 }
 
 void ProgressRecord::Flush() {
+    if (handOverDue_ && dirty_) Write(/*wait=*/false);
     const bool ok = writer_.Flush();
     if (!ok) dirty_ = true;
     // With no write in flight there is no news: a failure already seen stays shown.
@@ -181,6 +182,7 @@ void ProgressRecord::Write(bool wait) {
     lastWrite_ = world().clock().unscaledTime();
     ++writes_;
     dirty_ = false;
+    handOverDue_ = false;
     auto& store = world().Get<engine::SaveStore>();
     if (!store.isOpenOnDisk()) {
         // A store in memory has no disk to wait for.
@@ -199,6 +201,7 @@ void ProgressRecord::Write(bool wait) {
 }
 
 void ProgressRecord::PostUpdate() {
+    if (handOverDue_ && dirty_) Write(/*wait=*/false);
     if (awaiting_ && !writer_.busy()) {
         const bool failed = writer_.TakeFailure();
         if (failed) dirty_ = true;

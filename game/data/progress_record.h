@@ -47,7 +47,9 @@ public:
     const DataModel* Find(TypeCatergory catergory, TypeModel model) const;
 
     // Makes the model the one being played; fills its part entries (in the order given) on
-    // its first opening and writes them. Null when the category does not list the model.
+    // its first opening and writes them: handed to the writer as the frame's update ends (or
+    // at a Flush or write before), so the small values the opening frame stores do not wait
+    // for the writer's hold on the file. Null when the category does not list the model.
     const DataModel* OpenModel(TypeCatergory catergory, TypeModel model, std::vector<TypePart> partsInOrder);
     TypeCatergory openCatergory() const { return openCatergory_; }
     TypeModel openModel() const { return openModel_; }
@@ -118,6 +120,7 @@ private:
     int writes_ = 0;
     int failedWrites_ = 0;  // in a row
     bool awaiting_ = false;  // a write handed to the writer has no outcome yet
+    bool handOverDue_ = false;  // a first opening's entries go to the writer at PostUpdate
     RecordTextCache text_;
     engine::store::BackgroundWriter writer_;
 };

@@ -103,7 +103,10 @@ TEST_F(ProgressRecordTest, TheListedMomentsWriteAtOnce) {
 
 TEST_F(ProgressRecordTest, FirstOpeningFillsThePartEntriesAndWritesThemWithoutWaitingForTheDisk) {
     EXPECT_TRUE(Stored().DataPartTheModel.empty());
+    const int before = records().writes();
     OpenCar();
+    EXPECT_EQ(records().writes(), before) << "handed over as the frame's update ends";
+    world.Tick(0.1);
     EXPECT_TRUE(records().writeInFlight()) << "the opening does not wait for the disk";
     EXPECT_FALSE(records().dirty()) << "yet nothing is left pending";
     EXPECT_EQ(Stored().DataPartTheModel.size(), 2u);
@@ -113,6 +116,35 @@ TEST_F(ProgressRecordTest, FirstOpeningFillsThePartEntriesAndWritesThemWithoutWa
     OpenCar();  // entries there: nothing to write
     EXPECT_EQ(records().writes(), writes);
     EXPECT_FALSE(records().OpenModel(TC::Vehicle, TM::Minions, {TP::Part_1})) << "not in the category";
+}
+
+TEST_F(ProgressRecordTest, AFirstOpeningNotYetHandedOverIsWrittenByWhateverComesFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&, ProgressRecord&)> act;
+    };
+    const Case cases[] = {
+        {"the frame's update ends", [](engine::World& w, ProgressRecord& r) { w.Tick(0.1); r.Flush(); }},
+        {"a write that waits (quit, pause, focus lost)", [](engine::World&, ProgressRecord& r) { r.WriteNow(); }},
+        {"a write soon (the session left)", [](engine::World&, ProgressRecord& r) { r.WriteSoon(); r.Flush(); }},
+        {"a flush", [](engine::World&, ProgressRecord& r) { r.Flush(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World fresh;
+        ScratchDir freshDir;
+        fresh.Get<engine::SaveStore>().Open(freshDir.path() / "save.db");
+        auto& records = fresh.Get<ProgressRecord>();
+        records.SetUp(catalogue);
+        const int before = records.writes();
+        ASSERT_TRUE(records.OpenModel(TC::Vehicle, TM::Car, {TP::Part_1, TP::Part_2}));
+        c.act(fresh, records);
+        EXPECT_EQ(records.writes(), before + 1) << "one write, however it came";
+        EXPECT_FALSE(records.dirty());
+        auto loaded = ProgressRecordStore::Load(fresh.Get<engine::SaveStore>());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->FindModel(TC::Vehicle, TM::Car)->DataPartTheModel.size(), 2u);
+    }
 }
 
 TEST_F(ProgressRecordTest, WritingSoonHandsTheChangeOverWithoutWaitingAndAWaitingWriteCoversIt) {
