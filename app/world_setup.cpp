@@ -13,6 +13,7 @@
 #include "engine/platform/platform.h"
 #include "engine/store/save_folder.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/font_library.h"
 #include "game/scenes/game_start.h"
 #include "sdk/haptics/haptics.h"
 #include "game/services/service_setup.h"
@@ -86,6 +87,7 @@ int SetUpWorld(engine::World& world, const AppOptions& options, engine::Platform
         return 1;
     }
     if (options.seed) world.random().Seed(*options.seed);
+    world.Get<engine::FontLibrary>().PrepareAtlas();
     auto& audio = world.Get<engine::Audio>();
     audio.SetContentRoot(options.contentDir);
     audio.SetBackend(platform.CreateAudioBackend());

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <future>
+#include <string>
 
 #include <stb_truetype.h>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/resources/small_file.h"
 #include "engine/ui/image_store.h"
 
 namespace engine {
 
 struct FontLibrary::Face {
-    std::vector<unsigned char> data;
+    std::string data;
+    const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(data.data()); }
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0, unitsPerEm = 2048;
     float EmScale(float size) const { return size / float(unitsPerEm); }
@@ -23,6 +25,15 @@ struct FontLibrary::Face {
 namespace {
 constexpr int kPad = 1;
 constexpr int kMaxPixels = 256;
+// A font file larger than this is not a font we ship or expect.
+constexpr uint64_t kMaxFontFileBytes = 32u << 20;
+
+// White with no coverage, so glyph edges filter towards the text's colour, not black.
+std::vector<uint8_t> BlankAtlas() {
+    std::vector<uint8_t> px(size_t(FontLibrary::kAtlasSize) * FontLibrary::kAtlasSize * 4, 255);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+    return px;
+}
 
 uint64_t Key(FontStyle style, char32_t cp, int pixels) {
     return (uint64_t(style) << 56) | (uint64_t(uint32_t(pixels)) << 32) | uint64_t(cp);
@@ -45,12 +56,13 @@ FontLibrary::Face* FontLibrary::FaceFor(FontStyle style) {
     if (!tried_[i]) {
         tried_[i] = true;
         std::filesystem::path file = dir_ / (i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-        std::ifstream in(file, std::ios::binary);
         auto face = std::make_unique<Face>();
-        face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
-            Log().warn("font not found or unreadable: \"{}\"; text is drawn as boxes", file.string());
+        // One read: the first layout waits for it (a stream read byte by byte took milliseconds).
+        std::string why = "not a font";
+        const bool read = ReadSmallFile(file, kMaxFontFileBytes, face->data, &why);
+        int offset = read && !face->data.empty() ? stbtt_GetFontOffsetForIndex(face->bytes(), 0) : -1;
+        if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes(), offset)) {
+            Log().warn("font not found or unreadable: \"{}\" ({}); text is drawn as boxes", file.string(), why);
         } else {
             stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
             // Units per em, from the scale stb computes for a one-pixel em.
@@ -87,11 +99,14 @@ float FontLibrary::Kerning(FontStyle style, char32_t a, char32_t b, float size) 
     return float(stbtt_GetCodepointKernAdvance(&f->info, int(a), int(b))) * f->EmScale(size);
 }
 
+void FontLibrary::PrepareAtlas() {
+    if (atlas_ == kWhiteTexture && !blankAtlas_.valid()) blankAtlas_ = std::async(std::launch::async, BlankAtlas);
+}
+
 TextureId FontLibrary::atlas() {
     if (atlas_ == kWhiteTexture) {
-        std::vector<uint8_t> px(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-        atlas_ = world().Get<ImageStore>().Create("font atlas", kAtlasSize, kAtlasSize, std::move(px));
+        std::vector<uint8_t> blank = blankAtlas_.valid() ? blankAtlas_.get() : BlankAtlas();
+        atlas_ = world().Get<ImageStore>().Create("font atlas", kAtlasSize, kAtlasSize, std::move(blank));
     }
     return atlas_;
 }
@@ -102,9 +117,7 @@ void FontLibrary::ClearAtlas() {
     shelfH_ = 0;
     ++generation_;
     if (atlas_ != kWhiteTexture) {
-        std::vector<uint8_t> px(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-        world().Get<ImageStore>().Update(atlas_, kAtlasSize, kAtlasSize, std::move(px));
+        world().Get<ImageStore>().Update(atlas_, kAtlasSize, kAtlasSize, BlankAtlas());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,9 @@ public:
     float Advance(FontStyle style, char32_t cp, float size);
     float Kerning(FontStyle style, char32_t a, char32_t b, float size);
 
+    // Starts making the empty atlas on a thread of its own: its 4 MB took milliseconds of the
+    // first frame with text. A launch calls it before building its first screen.
+    void PrepareAtlas();
     TextureId atlas();
     uint64_t generation() const { return generation_; }
     glm::ivec2 atlasSize() const { return {kAtlasSize, kAtlasSize}; }
@@ -71,6 +75,7 @@ private:
     bool tried_[2] = {false, false};
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
     TextureId atlas_ = kWhiteTexture;
+    std::future<std::vector<uint8_t>> blankAtlas_;  // from PrepareAtlas, until the atlas is made
     uint64_t generation_ = 1;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
 };
