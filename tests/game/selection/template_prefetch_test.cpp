@@ -3,6 +3,7 @@
 #include "game/selection/template_prefetch.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +22,11 @@ ModelTemplate Named(const std::string& type) {
     return t;
 }
 
+// Waits until the worker has finished the read (a test of who reads, not of how fast).
+void WaitUntilReady(const TemplatePrefetch& prefetch, TC c, TM m) {
+    while (!prefetch.Ready(c, m)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST(TemplatePrefetch, TakeGivesTheTemplateReadOnAnotherThreadOnceAndForgetsIt) {
     std::atomic<int> reads{0};
     std::atomic<bool> onCaller{false};
@@ -36,6 +42,7 @@ TEST(TemplatePrefetch, TakeGivesTheTemplateReadOnAnotherThreadOnceAndForgetsIt) 
     EXPECT_TRUE(prefetch.Pending(TC::Vehicle, TM::Car));
     EXPECT_FALSE(prefetch.Pending(TC::Vehicle, TM::Tank));
 
+    WaitUntilReady(prefetch, TC::Vehicle, TM::Car);
     auto taken = prefetch.Take(TC::Vehicle, TM::Car);
     ASSERT_TRUE(taken);
     ASSERT_TRUE(*taken);
@@ -47,6 +54,60 @@ TEST(TemplatePrefetch, TakeGivesTheTemplateReadOnAnotherThreadOnceAndForgetsIt) 
     EXPECT_FALSE(prefetch.Pending(TC::Vehicle, TM::Car));
 }
 
+TEST(TemplatePrefetch, ATakeOfAReadStillInTheQueueReadsItAtOnceInsteadOfWaitingItsTurn) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> carReads{0};
+    std::atomic<bool> tankOnCaller{false};
+    TemplatePrefetch prefetch;
+    // The worker is held inside the first read; the second waits its turn behind it.
+    prefetch.Start(TC::Vehicle, TM::Car, [&, released](TC, TM) -> std::optional<ModelTemplate> {
+        released.wait();
+        ++carReads;
+        return Named("Car");
+    });
+    prefetch.Start(TC::Vehicle, TM::Tank, [&](TC, TM) -> std::optional<ModelTemplate> {
+        tankOnCaller = std::this_thread::get_id() == caller;
+        return Named("Tank");
+    });
+    auto tank = prefetch.Take(TC::Vehicle, TM::Tank);
+    ASSERT_TRUE(tank && *tank);
+    EXPECT_EQ((*tank)->type, "Tank");
+    EXPECT_TRUE(tankOnCaller) << "read by the tap, not after the Car";
+    EXPECT_EQ(carReads, 0);
+    release.set_value();
+    auto car = prefetch.Take(TC::Vehicle, TM::Car);
+    ASSERT_TRUE(car && *car);
+    EXPECT_EQ(carReads, 1);
+}
+
+TEST(TemplatePrefetch, ReadsNotBegunAreDroppedByForgetAndTheDestructor) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> reads{0};
+    auto hold = [&, released](TC, TM) -> std::optional<ModelTemplate> {
+        released.wait();
+        ++reads;
+        return Named("Car");
+    };
+    auto quick = [&](TC, TM) -> std::optional<ModelTemplate> {
+        ++reads;
+        return Named("Tank");
+    };
+    {
+        TemplatePrefetch prefetch;
+        prefetch.Start(TC::Vehicle, TM::Car, hold);
+        prefetch.Start(TC::Vehicle, TM::Tank, quick);
+        prefetch.Start(TC::Vehicle, TM::Truck, quick);
+        prefetch.Forget(TC::Vehicle, TM::Tank);  // queued: dropped without a wait
+        EXPECT_FALSE(prefetch.Pending(TC::Vehicle, TM::Tank));
+        release.set_value();
+    }
+    // The Car was running or queued, the Truck queued: at most they ran, the Tank never.
+    EXPECT_LE(reads, 2);
+}
+
 TEST(TemplatePrefetch, TakeWithoutAReadGivesNothingAndTheSameModelInAnotherCategoryIsApart) {
     TemplatePrefetch prefetch;
     EXPECT_FALSE(prefetch.Take(TC::Vehicle, TM::Car));
@@ -56,10 +117,9 @@ TEST(TemplatePrefetch, TakeWithoutAReadGivesNothingAndTheSameModelInAnotherCateg
 }
 
 TEST(TemplatePrefetch, ForgettingACategoryDropsItsReadsAndKeepsTheOthers) {
-    std::atomic<int> reads{0};
+    std::atomic<int> edition{1};  // which version of the files a read sees
     auto loader = [&](TC, TM m) -> std::optional<ModelTemplate> {
-        ++reads;
-        return Named(std::string(ToString(m)));
+        return Named(std::string(ToString(m)) + std::to_string(edition.load()));
     };
     TemplatePrefetch prefetch;
     prefetch.Start(TC::My_Models, TM::Car, loader);
@@ -70,10 +130,11 @@ TEST(TemplatePrefetch, ForgettingACategoryDropsItsReadsAndKeepsTheOthers) {
     EXPECT_FALSE(prefetch.Take(TC::My_Models, TM::Tank));
     EXPECT_TRUE(prefetch.Pending(TC::Vehicle, TM::Car));
     // Forgotten: a new start reads the model as it is now.
+    edition = 2;
     prefetch.Start(TC::My_Models, TM::Car, loader);
     auto again = prefetch.Take(TC::My_Models, TM::Car);
     ASSERT_TRUE(again && *again);
-    EXPECT_EQ(reads, 4);
+    EXPECT_EQ((*again)->type, "Car2");
 }
 
 TEST(TemplatePrefetch, AFailedOrThrowingReadGivesAnEmptyResultNotAnError) {
@@ -100,10 +161,13 @@ TEST(TemplatePrefetch, AFailedOrThrowingReadGivesAnEmptyResultNotAnError) {
 TEST(TemplatePrefetch, ARunningReadIsWaitedForByTakeForgetAndTheDestructor) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
-        std::promise<void> release;
+        std::promise<void> release, entered;
         std::shared_future<void> released = release.get_future().share();
+        std::future<void> begun = entered.get_future();
         std::atomic<int> finished{0};
-        auto loader = [released, &finished](TC, TM) -> std::optional<ModelTemplate> {
+        std::atomic<bool> first{true};
+        auto loader = [released, &finished, &entered, &first](TC, TM) -> std::optional<ModelTemplate> {
+            if (first.exchange(false)) entered.set_value();
             released.wait();
             ++finished;
             return Named("Tank");
@@ -111,6 +175,7 @@ TEST(TemplatePrefetch, ARunningReadIsWaitedForByTakeForgetAndTheDestructor) {
         {
             TemplatePrefetch prefetch;
             prefetch.Start(TC::Vehicle, TM::Tank, loader);
+            begun.wait();  // the worker is inside the read
             EXPECT_FALSE(prefetch.Ready(TC::Vehicle, TM::Tank));
             std::thread opener([&] { release.set_value(); });
             if (way == 0) {
