@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_test_support.h"
 #include "engine/store/temp_dir_support.h"
 
 namespace engine {
@@ -19,16 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveStoreSoonTest : public ::testing::Test {
-protected:
-    SaveStore& OpenStore(World& world) {
-        auto& store = world.Get<SaveStore>();
-        EXPECT_TRUE(store.Open(file_));
-        return store;
-    }
-    TempDir dir_;
-    fs::path file_ = dir_.path() / "save.db";
-};
+class SaveStoreSoonTest : public SaveStoreFileTest {};
 
 TEST_F(SaveStoreSoonTest, AValueSavedSoonIsCommittedAtOnceAndABatchThatDoesNotWaitAtItsEnd) {
     World world;

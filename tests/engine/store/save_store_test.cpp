@@ -17,17 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveStoreTest : public ::testing::Test {
-protected:
-    SaveStore& OpenStore(World& world) {
-        auto& store = world.Get<SaveStore>();
-        EXPECT_TRUE(store.Open(file_));
-        return store;
-    }
-
-    TempDir dir_;
-    fs::path file_ = dir_.path() / "save.db";
-};
+class SaveStoreTest : public SaveStoreFileTest {};
 
 Document SampleDocument() {
     return Document::parse(R"({"Catergorys":{"Vehicle":{"DataAll":{"Truck":{"IsPlay":true,"IsDone":false,

@@ -4,7 +4,26 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/store/save_store.h"
+#include "engine/store/temp_dir_support.h"
+
 namespace engine {
+
+// A save store's file in a folder of the test's own.
+class SaveStoreFileTest : public ::testing::Test {
+protected:
+    SaveStore& OpenStore(World& world) {
+        auto& store = world.Get<SaveStore>();
+        EXPECT_TRUE(store.Open(file_));
+        return store;
+    }
+
+    TempDir dir_;
+    std::filesystem::path file_ = dir_.path() / "save.db";
+};
 
 // A way of leaving a file that no store can use at a path.
 struct DamagedFile {
