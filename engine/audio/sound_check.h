@@ -18,7 +18,7 @@ inline constexpr int kMaxSoundRate = 192000;
 // alone. False with the reason.
 bool CheckSoundBytes(std::string_view bytes, std::string* why);
 
-// The same on a file, reading it only when its size is within kMaxSoundFileBytes.
+// The same on a file of at most kMaxSoundFileBytes, reading only its chunk headers.
 bool CheckSoundFile(const std::filesystem::path& file, std::string* why);
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/audio/sound_check.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/store/temp_dir_support.h"
 
 namespace engine {
 namespace {
@@ -20,12 +25,14 @@ std::string Wav(uint32_t channels, uint32_t rate, uint32_t dataBytes) {
     return "RIFF" + Le32(uint32_t(4 + fmt.size() + data.size())) + "WAVE" + fmt + data;
 }
 
-TEST(SoundCheckTest, SoundsBeyondWhatContentNeedsAreRefusedBeforeDecoding) {
-    struct Case {
-        std::string bytes;
-        bool ok;
-        const char* says;
-    } cases[] = {
+struct Case {
+    std::string bytes;
+    bool ok;
+    const char* says;
+};
+
+std::vector<Case> Cases() {
+    return {
         {Wav(2, 44100, 4096), true, ""},
         {Wav(1, 22050, 0xFFFFFFF0u), true, ""},  // claims hours, holds 4 KB: judged by what is there
         {Wav(64, 44100, 4096), false, "channels"},
@@ -33,14 +40,41 @@ TEST(SoundCheckTest, SoundsBeyondWhatContentNeedsAreRefusedBeforeDecoding) {
         {"RIFF" + Le32(4) + "WAVE", false, "format"},
         {Wav(2, 44100, 4096).substr(0, 30), false, "cut short"},
         {"OggS not a wave file", true, ""},
+        {Wav(2, 44100, 4096) + "LIST" + Le32(6) + "abcdef" + "fmt " + Le32(8) + "short", false, "cut short"},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(SoundCheckTest, SoundsBeyondWhatContentNeedsAreRefusedBeforeDecoding) {
+    for (const auto& c : Cases()) {
         std::string why;
         EXPECT_EQ(CheckSoundBytes(c.bytes, &why), c.ok) << c.says << ": " << why;
         if (!c.ok) {
             EXPECT_NE(why.find(c.says), std::string::npos) << why;
         }
     }
+}
+
+// A file is judged as its bytes are, from its chunk headers alone.
+TEST(SoundCheckTest, AFileIsJudgedAsItsBytesAre) {
+    TempDir dir;
+    const auto file = dir.path() / "sound.wav";
+    for (const auto& c : Cases()) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        std::string why;
+        EXPECT_EQ(CheckSoundFile(file, &why), c.ok) << c.says << ": " << why;
+        if (!c.ok) {
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        }
+    }
+    std::string why;
+    EXPECT_FALSE(CheckSoundFile(dir.path() / "missing.wav", &why));
+    EXPECT_EQ(why, "not found");
+    std::filesystem::resize_file(file, kMaxSoundFileBytes + 1);  // sparse: nothing is written
+    EXPECT_FALSE(CheckSoundFile(file, &why));
+    EXPECT_NE(why.find("larger than"), std::string::npos) << why;
 }
 
 TEST(SoundCheckTest, AWaveLongerThanTheLimitIsRefused) {
