@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <string>
+#include <system_error>
 
 #include <stb_truetype.h>
 
@@ -100,7 +101,12 @@ float FontLibrary::Kerning(FontStyle style, char32_t a, char32_t b, float size) 
 }
 
 void FontLibrary::PrepareAtlas() {
-    if (atlas_ == kWhiteTexture && !blankAtlas_.valid()) blankAtlas_ = std::async(std::launch::async, BlankAtlas);
+    if (atlas_ != kWhiteTexture || blankAtlas_.valid()) return;
+    try {
+        blankAtlas_ = std::async(std::launch::async, BlankAtlas);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first text makes the atlas itself.
+    }
 }
 
 TextureId FontLibrary::atlas() {
