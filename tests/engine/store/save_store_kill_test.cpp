@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_test_support.h"
 #include "engine/store/temp_dir_support.h"
 
 namespace engine {
@@ -80,11 +81,7 @@ TEST(SaveStoreKillTest, AWriterKilledAtAnyMomentLeavesThePreviousOrTheNewValue) 
             ASSERT_EQ(read(ready[0], &byte, 1), 1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(100, 12000)(rng)));
-        kill(child, SIGKILL);
-        close(ready[0]);
-        close(ready[1]);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = KillAndReap(child, ready);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own, status " << status;
 
         LogCapture log;

@@ -70,11 +70,7 @@ TEST_F(SaveStoreSoonTest, AGameKilledRightAfterSavingSoonKeepsWhatItSaved) {
     if (child == 0) SaveSoonAndWait(file_, ready[1]);
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    close(ready[0]);
-    close(ready[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = KillAndReap(child, ready);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
 
     World world;

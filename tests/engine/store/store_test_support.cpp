@@ -4,7 +4,10 @@
 #include <iterator>
 #include <random>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/store/save_store.h"
@@ -12,6 +15,15 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+int KillAndReap(int child, const int pipe[2]) {
+    kill(child, SIGKILL);
+    close(pipe[0]);
+    close(pipe[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
 
 std::string ReadFileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

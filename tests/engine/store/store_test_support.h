@@ -33,6 +33,10 @@ struct DamagedFile {
 std::vector<DamagedFile> DamagedFiles();
 
 std::string ReadFileBytes(const std::filesystem::path& file);
+
+// Kills a forked child outright, closes both ends of the pipe it signals on and reaps it; the
+// wait status, for WIFSIGNALED.
+int KillAndReap(int child, const int pipe[2]);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace engine
