@@ -56,12 +56,16 @@ TEST(CatalogueScreen, TheCatalogueReadsTheModelsThatCanBeOpenedAndTheirListTheRe
         std::lock_guard lock(log->mutex);
         return log->reads;
     };
+    // The reads run on their own worker whatever the frames do; a loaded machine may take a
+    // while to start one.
+    auto waitForReadsOf = [&](size_t models) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (reads().size() < models && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
     // While the catalogue is up, before any list: every model that opens at once, not the
     // locked one.
-    // The reads run on their own whatever the frames do; a loaded machine may take a while.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reads().size() < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    waitForReadsOf(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time for a wrong fourth read to show
     EXPECT_EQ(reads(), (std::map<TM, int>{{TM::Car, 1}, {TM::Tank, 1}, {TM::Minions, 1}}));
 
@@ -77,6 +81,7 @@ TEST(CatalogueScreen, TheCatalogueReadsTheModelsThatCanBeOpenedAndTheirListTheRe
     EXPECT_EQ(scene.session().model->type, TM::Tank);
     // One read per model, none on the game's own thread; the locked one is read when its
     // list comes up.
+    waitForReadsOf(4);
     EXPECT_EQ(reads(), (std::map<TM, int>{{TM::Car, 1}, {TM::Tank, 1}, {TM::Truck, 1}, {TM::Minions, 1}}));
     std::lock_guard lock(log->mutex);
     EXPECT_FALSE(log->onGameThread);
