@@ -41,6 +41,39 @@ TEST(ImageDecodeTest, PicturesClaimingMoreThanAnyContentNeedsAreRefusedFromTheHe
     }
 }
 
+// A 1x1 picture: header, one data chunk (its length field at `dataLengthAt`), end chunk.
+std::string OnePixelPng(uint32_t claimedDataLength, size_t* dataLengthAt = nullptr) {
+    const std::string zlib("\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x00\x05\x00\x01\xff", 13);  // filter 0, one RGBA pixel
+    std::string png = PngHeaderClaiming(1, 1);
+    if (dataLengthAt) *dataLengthAt = png.size();
+    const std::string idat = "IDAT" + zlib;
+    png += Be32(claimedDataLength) + idat + Be32(Crc(idat));
+    png += Be32(0) + "IEND" + Be32(Crc("IEND"));
+    return png;
+}
+
+TEST(ImageDecodeTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    std::string why;
+    const auto good = DecodeImage(OnePixelPng(13), &why);
+    ASSERT_TRUE(good) << why;
+    EXPECT_EQ(good->width, 1);
+    // As the fuzzer found it: a small file whose data chunk claims about a gigabyte, which the
+    // decoder reserved (2 GB) before finding the data missing.
+    const struct {
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {OnePixelPng(0x40000000u), "a gigabyte of data"},
+        {OnePixelPng(14), "one byte more than is there"},
+        {OnePixelPng(13).substr(0, PngHeaderClaiming(1, 1).size() + 6), "a chunk's frame cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(DecodeImage(c.bytes, &why));
+        EXPECT_NE(why.find("runs past the end"), std::string::npos) << why;
+    }
+}
+
 TEST(ImageDecodeTest, TheSizeIsReadFromTheHeaderAloneWithTheSameLimits) {
     const struct {
         std::string bytes;
